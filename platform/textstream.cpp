@@ -1,0 +1,245 @@
+// The run time's text-mode file streams.
+#include "textstream.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+constexpr char kCtrlZ = 0x1A;
+}
+
+TextFileBuf::TextFileBuf() = default;
+
+TextFileBuf::~TextFileBuf() { close(); }
+
+void TextFileBuf::EnsureBuffer() {
+    if (!Buf) {
+        OwnBuf.reset(new char[kDefaultBufferSize]);
+        Buf = OwnBuf.get();
+        BufSize = kDefaultBufferSize;
+    }
+}
+
+TextFileBuf* TextFileBuf::open(const char* name, std::ios_base::openmode mode) {
+    if (is_open() || !name) return nullptr;
+    bool in = (mode & std::ios_base::in) != 0;
+    bool out = (mode & (std::ios_base::out | std::ios_base::app)) != 0;
+    if (in == out) return nullptr;
+    int flags = in ? O_RDONLY : (O_WRONLY | O_CREAT | ((mode & std::ios_base::app) ? O_APPEND : O_TRUNC));
+    int fd;
+    do {
+        fd = ::open(name, flags | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return nullptr;
+    Fd = fd;
+    Reading = in;
+    Writing = out;
+    Binary = (mode & std::ios_base::binary) != 0;
+    AtEnd = false;
+    EnsureBuffer();
+    setg(Buf, Buf, Buf);
+    if (Writing)
+        setp(Buf, Buf + BufSize);
+    else
+        setp(nullptr, nullptr);
+    return this;
+}
+
+TextFileBuf* TextFileBuf::close() {
+    if (!is_open()) return nullptr;
+    bool ok = true;
+    if (Writing) ok = FlushPut();
+    if (::close(Fd) != 0 && errno != EINTR) ok = false;
+    Fd = -1;
+    Reading = Writing = false;
+    setg(nullptr, nullptr, nullptr);
+    setp(nullptr, nullptr);
+    return ok ? this : nullptr;
+}
+
+std::streambuf* TextFileBuf::setbuf(char* s, std::streamsize n) {
+    if (Writing) FlushPut();
+    if (s && n > 0) {
+        OwnBuf.reset();
+        Buf = s;
+        BufSize = static_cast<std::size_t>(n);
+    } else if (n > 0) {
+        OwnBuf.reset(new char[static_cast<std::size_t>(n)]);
+        Buf = OwnBuf.get();
+        BufSize = static_cast<std::size_t>(n);
+    } else {
+        OwnBuf.reset();
+        Buf = nullptr;
+        EnsureBuffer();
+    }
+    // Unread text of the old buffer is dropped; set the buffer before reading.
+    setg(Buf, Buf, Buf);
+    if (Writing)
+        setp(Buf, Buf + BufSize);
+    else
+        setp(nullptr, nullptr);
+    return this;
+}
+
+TextFileBuf::int_type TextFileBuf::underflow() {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (!Reading || AtEnd) return traits_type::eof();
+    for (;;) {
+        ssize_t got;
+        do {
+            got = ::read(Fd, Buf, BufSize);
+        } while (got < 0 && errno == EINTR);
+        if (got <= 0) {
+            AtEnd = true;
+            setg(Buf, Buf, Buf);
+            return traits_type::eof();
+        }
+        std::size_t n = static_cast<std::size_t>(got);
+        if (!Binary) {
+            if (const char* z = static_cast<const char*>(std::memchr(Buf, kCtrlZ, n))) {
+                n = static_cast<std::size_t>(z - Buf);
+                AtEnd = true;
+            }
+            if (char* cr = static_cast<char*>(std::memchr(Buf, '\r', n))) {
+                char* out = cr;
+                const char* p = cr + 1;
+                const char* e = Buf + n;
+                while (p < e) {
+                    const char* next = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(e - p)));
+                    const char* stop = next ? next : e;
+                    std::size_t k = static_cast<std::size_t>(stop - p);
+                    std::memmove(out, p, k);
+                    out += k;
+                    p = stop + (next ? 1 : 0);
+                }
+                n = static_cast<std::size_t>(out - Buf);
+            }
+        }
+        setg(Buf, Buf, Buf + n);
+        if (n) return traits_type::to_int_type(*Buf);
+        if (AtEnd) return traits_type::eof();
+    }
+}
+
+std::streamsize TextFileBuf::xsgetn(char* s, std::streamsize n) {
+    std::streamsize done = 0;
+    while (done < n) {
+        std::streamsize avail = egptr() - gptr();
+        if (avail == 0) {
+            if (traits_type::eq_int_type(underflow(), traits_type::eof())) break;
+            avail = egptr() - gptr();
+        }
+        std::streamsize k = avail < n - done ? avail : n - done;
+        std::memcpy(s + done, gptr(), static_cast<std::size_t>(k));
+        gbump(static_cast<int>(k));
+        done += k;
+    }
+    return done;
+}
+
+std::streamsize TextFileBuf::showmanyc() {
+    if (!Reading) return -1;
+    std::streamsize avail = egptr() - gptr();
+    if (avail) return avail;
+    return AtEnd ? -1 : 0;
+}
+
+bool TextFileBuf::WriteAll(const char* p, std::size_t n) {
+    while (n) {
+        ssize_t put = ::write(Fd, p, n);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+bool TextFileBuf::FlushPut() {
+    if (!Writing) return true;
+    const char* p = pbase();
+    const char* e = pptr();
+    setp(Buf, Buf + BufSize);
+    if (p == e) return true;
+    if (Binary) return WriteAll(p, static_cast<std::size_t>(e - p));
+    std::size_t need = 2 * static_cast<std::size_t>(e - p);
+    if (StagingSize < need) {
+        std::size_t size = 2 * BufSize > need ? 2 * BufSize : need;
+        Staging.reset(new char[size]);
+        StagingSize = size;
+    }
+    char* out = Staging.get();
+    while (p < e) {
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(e - p)));
+        const char* stop = lf ? lf : e;
+        std::size_t k = static_cast<std::size_t>(stop - p);
+        std::memcpy(out, p, k);
+        out += k;
+        if (lf) {
+            *out++ = '\r';
+            *out++ = '\n';
+            p = lf + 1;
+        } else {
+            p = e;
+        }
+    }
+    return WriteAll(Staging.get(), static_cast<std::size_t>(out - Staging.get()));
+}
+
+TextFileBuf::int_type TextFileBuf::overflow(int_type c) {
+    if (!Writing) return traits_type::eof();
+    if (!FlushPut()) return traits_type::eof();
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    *pptr() = traits_type::to_char_type(c);
+    pbump(1);
+    return c;
+}
+
+int TextFileBuf::sync() {
+    if (Writing) return FlushPut() ? 0 : -1;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+
+TextIFStream::TextIFStream() : std::istream(nullptr) { std::istream::rdbuf(&Buf); }
+
+TextIFStream::TextIFStream(const char* name, std::ios_base::openmode mode) : TextIFStream() {
+    open(name, mode);
+}
+
+TextIFStream::~TextIFStream() = default;
+
+void TextIFStream::open(const char* name, std::ios_base::openmode mode) {
+    if (Buf.open(name, mode | std::ios_base::in))
+        clear();
+    else
+        setstate(std::ios_base::failbit);
+}
+
+void TextIFStream::close() {
+    if (!Buf.close()) setstate(std::ios_base::failbit);
+}
+
+TextOFStream::TextOFStream() : std::ostream(nullptr) { std::ostream::rdbuf(&Buf); }
+
+TextOFStream::TextOFStream(const char* name, std::ios_base::openmode mode) : TextOFStream() {
+    open(name, mode);
+}
+
+TextOFStream::~TextOFStream() = default;
+
+void TextOFStream::open(const char* name, std::ios_base::openmode mode) {
+    if (Buf.open(name, (mode | std::ios_base::out) & ~std::ios_base::in))
+        clear();
+    else
+        setstate(std::ios_base::failbit);
+}
+
+void TextOFStream::close() {
+    if (!Buf.close()) setstate(std::ios_base::failbit);
+}

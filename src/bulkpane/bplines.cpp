@@ -1,0 +1,398 @@
+// Line array and positions.
+#include "bplines.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+
+static_assert(sizeof(_string) == sizeof(void*), "a _string handle is one pointer");
+static_assert(std::is_standard_layout_v<_string>, "handles are relocated bitwise");
+
+namespace {
+
+const char kLineArrayError[] = "line array allocation error";
+
+// Moves n constructed handles from src to dst (ranges may overlap); the
+// source slots become raw storage. Records and refs are not touched.
+inline void Relocate(_string* dst, _string* src, std::size_t n) noexcept {
+    if (n) std::memmove(static_cast<void*>(dst), static_cast<const void*>(src), n * sizeof(_string));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Handle routines
+
+void ConstructLine(_string* place, const _string& x) noexcept { ::new (static_cast<void*>(place)) _string(x); }
+
+_string* FillNewLines(_string* first, std::uint32_t n, const _string& x) noexcept {
+    for (; n; --n, ++first) ConstructLine(first, x);
+    return first;
+}
+
+_string* CopyNewLines(const _string* first, const _string* last, _string* result) noexcept {
+    for (; first != last; ++first, ++result) ConstructLine(result, *first);
+    return result;
+}
+
+void ReleaseLines(_string* first, _string* last) noexcept {
+    for (; first != last; ++first) first->~_string();
+}
+
+_string* CopyLines(const _string* first, const _string* last, _string* result) noexcept {
+    for (; first != last; ++first, ++result) *result = *first;
+    return result;
+}
+
+_string* CopyLinesBackward(const _string* first, const _string* last, _string* resultEnd) noexcept {
+    while (last != first) *--resultEnd = *--last;
+    return resultEnd;
+}
+
+void FillLines(_string* first, _string* last, const _string& x) noexcept {
+    for (; first != last; ++first) *first = x;
+}
+
+// ---------------------------------------------------------------------------
+// TBPLineArray
+
+_string* TBPLineArray::Allocate(std::uint64_t n) {
+    if (n > 0xFFFFFFFFull) throw xalloc(kLineArrayError, static_cast<std::size_t>(n * sizeof(_string)));
+    std::size_t bytes = static_cast<std::size_t>(n) * sizeof(_string);
+    void* block = std::malloc(bytes ? bytes : 1);
+    if (!block) throw xalloc(kLineArrayError, bytes);
+    return static_cast<_string*>(block);
+}
+
+TBPLineArray::TBPLineArray(const TBPLineArray& x) {
+    size_type n = x.size();
+    if (n) {
+        Begin = Allocate(n);
+        End = CopyNewLines(x.Begin, x.End, Begin);
+        EndOfStorage = Begin + n;
+    }
+}
+
+TBPLineArray::~TBPLineArray() {
+    ReleaseLines(Begin, End);
+    std::free(Begin);
+}
+
+TBPLineArray& TBPLineArray::operator=(const TBPLineArray& x) {
+    if (this == &x) return *this;
+    size_type xn = x.size();
+    if (xn > capacity()) {
+        _string* block = Allocate(xn); // the array stays as it was on failure
+        CopyNewLines(x.Begin, x.End, block);
+        ReleaseLines(Begin, End);
+        std::free(Begin);
+        Begin = block;
+        End = EndOfStorage = block + xn;
+    } else if (size() >= xn) {
+        _string* e = CopyLines(x.Begin, x.End, Begin);
+        ReleaseLines(e, End);
+        End = e;
+    } else {
+        CopyLines(x.Begin, x.Begin + size(), Begin);
+        End = CopyNewLines(x.Begin + size(), x.End, End);
+    }
+    return *this;
+}
+
+_string* TBPLineArray::GrowWithGap(iterator position, size_type n, std::uint64_t newCap) {
+    _string* block = Allocate(newCap);
+    std::size_t before = static_cast<std::size_t>(position - Begin);
+    std::size_t after = static_cast<std::size_t>(End - position);
+    Relocate(block, Begin, before);
+    Relocate(block + before + n, position, after);
+    std::free(Begin);
+    Begin = block;
+    End = block + before + n + after;
+    EndOfStorage = block + newCap;
+    return block + before;
+}
+
+_string* TBPLineArray::OpenGap(iterator position, size_type n) noexcept {
+    Relocate(position + n, position, static_cast<std::size_t>(End - position));
+    End += n;
+    return position;
+}
+
+void TBPLineArray::push_back(const _string& x) {
+    if (End != EndOfStorage) {
+        ConstructLine(End, x);
+        ++End;
+    } else {
+        insert_aux(End, x);
+    }
+}
+
+void TBPLineArray::pop_back() noexcept {
+    if (End != Begin) {
+        --End;
+        End->~_string();
+    }
+}
+
+TBPLineArray::iterator TBPLineArray::insert_aux(iterator position, const _string& x) {
+    _string keep(x); // x may be a handle of this array
+    _string* gap;
+    if (End == EndOfStorage)
+        gap = GrowWithGap(position, 1, std::uint64_t(size()) + kGrowBy);
+    else
+        gap = OpenGap(position, 1);
+    ConstructLine(gap, keep);
+    return gap;
+}
+
+void TBPLineArray::insert_n(iterator position, size_type n, const _string& x) {
+    if (n == 0) return;
+    _string keep(x);
+    _string* gap;
+    if (capacity() - size() < n)
+        gap = GrowWithGap(position, n, std::uint64_t(size()) + (n > kGrowBy ? n : kGrowBy));
+    else
+        gap = OpenGap(position, n);
+    FillNewLines(gap, n, keep);
+}
+
+void TBPLineArray::insert_range(iterator position, const _string* first, const _string* last) {
+    if (first == last) return;
+    size_type n = static_cast<size_type>(last - first);
+    if (first >= Begin && first < End) {
+        // The range lies in this array: take copies first.
+        TBPLineArray tmp;
+        tmp.Begin = tmp.End = Allocate(n);
+        tmp.EndOfStorage = tmp.Begin + n;
+        tmp.End = CopyNewLines(first, last, tmp.Begin);
+        insert_range(position, tmp.Begin, tmp.End);
+        return;
+    }
+    _string* gap;
+    if (capacity() - size() < n)
+        gap = GrowWithGap(position, n, std::uint64_t(size()) + (n > kGrowBy ? n : kGrowBy));
+    else
+        gap = OpenGap(position, n);
+    CopyNewLines(first, last, gap);
+}
+
+TBPLineArray::iterator TBPLineArray::erase(iterator position) noexcept {
+    position->~_string();
+    Relocate(position, position + 1, static_cast<std::size_t>(End - position - 1));
+    --End;
+    return position;
+}
+
+TBPLineArray::iterator TBPLineArray::erase(iterator first, iterator last) noexcept {
+    if (first == last) return first;
+    ReleaseLines(first, last);
+    Relocate(first, last, static_cast<std::size_t>(End - last));
+    End -= (last - first);
+    return first;
+}
+
+void TBPLineArray::reserve(size_type n) {
+    if (capacity() >= n) return;
+    _string* block = Allocate(n);
+    size_type sz = size();
+    Relocate(block, Begin, sz);
+    std::free(Begin);
+    Begin = block;
+    End = block + sz;
+    EndOfStorage = block + n;
+}
+
+void TBPLineArray::swap(TBPLineArray& other) noexcept {
+    _string* t;
+    t = Begin; Begin = other.Begin; other.Begin = t;
+    t = End; End = other.End; other.End = t;
+    t = EndOfStorage; EndOfStorage = other.EndOfStorage; other.EndOfStorage = t;
+}
+
+// ---------------------------------------------------------------------------
+// Free functions
+
+void CopyHugeString(char* target, const char* source) { std::strcpy(target, source); }
+
+std::uint32_t DisplayWidth(const char* text, std::uint32_t n, std::int32_t tabSize) {
+    const std::uint32_t tab = static_cast<std::uint32_t>(EffectiveTabSize(tabSize));
+    std::uint32_t column = 0;
+    const char* p = text;
+    const char* e = text + n;
+    while (p < e) {
+        const char* t = static_cast<const char*>(std::memchr(p, '\t', static_cast<std::size_t>(e - p)));
+        if (!t) {
+            column += static_cast<std::uint32_t>(e - p);
+            break;
+        }
+        column += static_cast<std::uint32_t>(t - p) + 1;
+        if (column % tab) column += tab - column % tab;
+        p = t + 1;
+    }
+    return column;
+}
+
+// ---------------------------------------------------------------------------
+// Positions and queries. The two walks below are the only ones over the
+// lines; a cache of line start offsets would go into them.
+
+std::uint32_t BPLineColToOffset(const TBPLineArray& lines, std::int32_t line, std::int32_t column) {
+    std::uint32_t sum = 0;
+    std::uint32_t count = line < 0 ? 0 : static_cast<std::uint32_t>(line);
+    if (count > lines.size()) count = lines.size();
+    for (std::uint32_t i = 0; i < count; ++i) sum += lines[i].length();
+    return sum + static_cast<std::uint32_t>(column);
+}
+
+void BPOffsetToLineCol(const TBPLineArray& lines, std::uint32_t offset, std::int32_t& line,
+                       std::int32_t& column) {
+    std::uint32_t n = lines.size();
+    std::uint32_t sum = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        std::uint32_t before = sum;
+        sum += lines[i].length();
+        if (sum > offset) {
+            line = static_cast<std::int32_t>(i);
+            column = static_cast<std::int32_t>(offset - before);
+            return;
+        }
+    }
+    if (n == 0) {
+        line = 0;
+        column = 0;
+        return;
+    }
+    const _string& last = lines[n - 1];
+    std::uint32_t len = last.length();
+    line = static_cast<std::int32_t>(n - 1);
+    column = static_cast<std::int32_t>((len && last[len - 1] == '\n') ? len - 1 : len);
+}
+
+std::uint32_t BPTextLengthCRLF(const TBPLineArray& lines) {
+    std::uint32_t sum = 0;
+    for (const _string& s : lines) {
+        std::uint32_t len = s.length();
+        sum += len;
+        if (len && s[len - 1] == '\n') ++sum;
+    }
+    return sum + 1;
+}
+
+std::int32_t BPGetNumLines(const TBPLineArray& lines) { return static_cast<std::int32_t>(lines.size()); }
+
+std::uint32_t BPGetLineLength(const TBPLineArray& lines, std::int32_t line, std::int32_t caretLine) {
+    if (line < 0) line = caretLine;
+    if (line < 0 || static_cast<std::uint32_t>(line) >= lines.size()) return 0;
+    return lines[static_cast<std::uint32_t>(line)].length() + 1;
+}
+
+bool BPGetLine(const TBPLineArray& lines, char* buffer, std::int32_t size, std::int32_t line) {
+    if (line < 0 || static_cast<std::uint32_t>(line) >= lines.size() || size < 0) return false;
+    const _string& s = lines[static_cast<std::uint32_t>(line)];
+    if (static_cast<std::uint32_t>(size) <= s.length()) return false;
+    CopyHugeString(buffer, s.c_str());
+    return true;
+}
+
+std::uint32_t BPGetLineBytes(const TBPLineArray& lines, char* buffer, std::int32_t size,
+                             std::int32_t line) {
+    if (line < 0 || static_cast<std::uint32_t>(line) >= lines.size() || size < 0) return npos;
+    const _string& s = lines[static_cast<std::uint32_t>(line)];
+    if (static_cast<std::uint32_t>(size) <= s.length()) return npos;
+    return s.copy(buffer, s.length(), 0);
+}
+
+std::uint32_t BPGetLineIndex(const TBPLineArray& lines, std::int32_t line) {
+    return BPLineColToOffset(lines, line, 0);
+}
+
+std::int32_t BPGetLineFromPos(const TBPLineArray& lines, std::uint32_t offset) {
+    std::int32_t line, column;
+    BPOffsetToLineCol(lines, offset, line, column);
+    return line;
+}
+
+namespace {
+
+struct Span {
+    std::int32_t l1, c1, l2, c2;
+};
+
+// Both offsets converted and ordered by line, then column.
+Span OrderedSpan(const TBPLineArray& lines, std::uint32_t start, std::uint32_t end) {
+    Span s;
+    BPOffsetToLineCol(lines, start, s.l1, s.c1);
+    BPOffsetToLineCol(lines, end, s.l2, s.c2);
+    if (s.l2 < s.l1 || (s.l2 == s.l1 && s.c2 < s.c1)) {
+        Span t{s.l2, s.c2, s.l1, s.c1};
+        s = t;
+    }
+    return s;
+}
+
+// Copies up to n bytes of p into *out, stopping at a NUL; true when a NUL was met.
+bool CopyUntilNul(char*& out, const char* p, std::uint32_t n) {
+    const char* z = static_cast<const char*>(std::memchr(p, 0, n));
+    std::uint32_t k = z ? static_cast<std::uint32_t>(z - p) : n;
+    std::memcpy(out, p, k);
+    out += k;
+    return z != nullptr;
+}
+
+} // namespace
+
+void BPGetSubText(const TBPLineArray& lines, char* buffer, std::uint32_t start, std::uint32_t end) {
+    // Same bytes as the documented walk (temporary _string, then CopyHugeString),
+    // written straight into the buffer: the pieces of the first and last
+    // line count up to their first NUL (the final copy stops there), the
+    // lines between are taken as C strings.
+    char* out = buffer;
+    if (lines.empty()) {
+        *out = 0;
+        return;
+    }
+    Span s = OrderedSpan(lines, start, end);
+    const _string& first = lines[static_cast<std::uint32_t>(s.l1)];
+    if (s.l1 == s.l2) {
+        std::uint32_t len = first.length();
+        std::uint32_t pos = static_cast<std::uint32_t>(s.c1);
+        if (pos > len) pos = len;
+        std::uint32_t n = static_cast<std::uint32_t>(s.c2 - s.c1);
+        if (n > len - pos) n = len - pos;
+        CopyUntilNul(out, first.c_str() + pos, n);
+        *out = 0;
+        return;
+    }
+    std::uint32_t pos = static_cast<std::uint32_t>(s.c1);
+    if (pos > first.length()) pos = first.length();
+    if (!CopyUntilNul(out, first.c_str() + pos, first.length() - pos)) {
+        for (std::int32_t l = s.l1 + 1; l < s.l2; ++l)
+            CopyUntilNul(out, lines[static_cast<std::uint32_t>(l)].c_str(),
+                         lines[static_cast<std::uint32_t>(l)].length());
+        const _string& last = lines[static_cast<std::uint32_t>(s.l2)];
+        std::uint32_t n = static_cast<std::uint32_t>(s.c2);
+        if (n > last.length()) n = last.length();
+        CopyUntilNul(out, last.c_str(), n);
+    }
+    *out = 0;
+}
+
+_string BPSubText(const TBPLineArray& lines, std::uint32_t start, std::uint32_t end) {
+    _string text;
+    if (lines.empty()) return text;
+    Span s = OrderedSpan(lines, start, end);
+    // Room for the distance between the two (clamped) positions.
+    std::uint32_t a = BPLineColToOffset(lines, s.l1, s.c1);
+    std::uint32_t b = BPLineColToOffset(lines, s.l2, s.c2);
+    text.reserve(b > a ? b - a : 0);
+    const _string& first = lines[static_cast<std::uint32_t>(s.l1)];
+    if (s.l1 == s.l2) {
+        text.assign(first, static_cast<std::uint32_t>(s.c1), static_cast<std::uint32_t>(s.c2 - s.c1));
+        return text;
+    }
+    text.assign(first, static_cast<std::uint32_t>(s.c1), npos);
+    for (std::int32_t l = s.l1 + 1; l < s.l2; ++l) text.append(lines[static_cast<std::uint32_t>(l)]);
+    text.append(lines[static_cast<std::uint32_t>(s.l2)], 0, static_cast<std::uint32_t>(s.c2));
+    return text;
+}

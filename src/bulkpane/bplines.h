@@ -1,0 +1,150 @@
+// Line array and positions.
+//
+// TBPLineArray: the document's lines, an array of _string handles with its own
+// storage. Growth is fixed: 16,384 handles for one insertion, the
+// larger of n and 16,384 for n at once, exactly n for reserve(n); it never
+// doubles and never shrinks (only the destructor frees the block). Handles are
+// shared, never deep-copied: no operation copies text.
+//
+// Implementation note: moving handles inside or between blocks relocates them
+// bitwise (a _string is one pointer), which is the net effect of the documented
+// "copy, then release" and "assign down/up" sequences (same records, same
+// refs) without touching every record. The handle routines below keep the
+// documented assignment semantics for callers such as the line sort.
+//
+// The position conversions and queries of TBulkpane are free
+// functions here, prefixed BP, over a const TBPLineArray&; TBulkpane's members
+// forward to them. Every query goes through BPLineColToOffset or
+// BPOffsetToLineCol, the only two walks over the lines, so that a cache of
+// line start offsets can later be put into those two.
+#pragma once
+
+#include <cstdint>
+
+#include "hstring.h"
+
+class TBPLineArray {
+public:
+    using value_type = _string;
+    using size_type = std::uint32_t;
+    using iterator = _string*;
+    using const_iterator = const _string*;
+
+    static constexpr size_type kGrowBy = 16384; // handles added per growth
+
+    TBPLineArray() noexcept {}                 // empty, no block
+    TBPLineArray(const TBPLineArray& x);       // a block of exactly x.size() shared handles
+    TBPLineArray& operator=(const TBPLineArray& x);
+    ~TBPLineArray();                           // releases every handle, frees the block
+
+    size_type size() const noexcept { return static_cast<size_type>(End - Begin); }
+    size_type capacity() const noexcept { return static_cast<size_type>(EndOfStorage - Begin); }
+    bool empty() const noexcept { return End == Begin; }
+
+    _string& operator[](size_type i) noexcept { return Begin[i]; }
+    const _string& operator[](size_type i) const noexcept { return Begin[i]; }
+    _string& front() noexcept { return *Begin; }
+    const _string& front() const noexcept { return *Begin; }
+    _string& back() noexcept { return End[-1]; }
+    const _string& back() const noexcept { return End[-1]; }
+
+    iterator begin() noexcept { return Begin; }
+    iterator end() noexcept { return End; }
+    const_iterator begin() const noexcept { return Begin; }
+    const_iterator end() const noexcept { return End; }
+
+    // Appends a handle sharing x's record (insert_aux at end when full).
+    void push_back(const _string& x);
+    // Removes the last handle (extra; the block is kept).
+    void pop_back() noexcept;
+
+    // names. Positions are iterators into this array, begin() to end().
+    // x and the range may refer to handles of this array itself.
+    iterator insert_aux(iterator position, const _string& x);           // one handle
+    void insert_n(iterator position, size_type n, const _string& x);    // n handles sharing x
+    void insert_range(iterator position, const _string* first, const _string* last);
+    // vector-style spellings of the same three.
+    iterator insert(iterator position, const _string& x) { return insert_aux(position, x); }
+    void insert(iterator position, size_type n, const _string& x) { insert_n(position, n, x); }
+    void insert(iterator position, const _string* first, const _string* last) {
+        insert_range(position, first, last);
+    }
+
+    iterator erase(iterator position) noexcept;
+    iterator erase(iterator first, iterator last) noexcept;
+    void clear() noexcept { erase(Begin, End); } // extra: releases all, keeps the block
+
+    // When capacity() < n, moves the handles into a block of exactly n.
+    void reserve(size_type n);
+
+    void swap(TBPLineArray& other) noexcept; // extra: exchanges the blocks
+
+private:
+    static _string* Allocate(std::uint64_t n); // raw block; throws xalloc on failure
+    // Builds a new block of newCap: handles before position, then a gap of n
+    // raw slots, then the rest; frees the old block. Returns the gap.
+    _string* GrowWithGap(iterator position, size_type n, std::uint64_t newCap);
+    // Opens a gap of n raw slots at position within the block (room assured).
+    _string* OpenGap(iterator position, size_type n) noexcept;
+
+    _string* Begin = nullptr;
+    _string* End = nullptr;
+    _string* EndOfStorage = nullptr;
+};
+
+// --- handle routines ------------------------------------------
+// A copied handle shares its source's record; an assigned handle releases its
+// old record first. "Raw storage" is unconstructed room.
+void ConstructLine(_string* place, const _string& x) noexcept;                       // raw
+_string* FillNewLines(_string* first, std::uint32_t n, const _string& x) noexcept;   // raw; returns end
+_string* CopyNewLines(const _string* first, const _string* last, _string* result) noexcept; // raw
+void ReleaseLines(_string* first, _string* last) noexcept;                           // destroys
+_string* CopyLines(const _string* first, const _string* last, _string* result) noexcept; // assigns, front to back
+_string* CopyLinesBackward(const _string* first, const _string* last,
+                           _string* resultEnd) noexcept;                             // assigns, back to front; returns new start
+void FillLines(_string* first, _string* last, const _string& x) noexcept;            // assigns x
+
+// --- free functions ---------------------------------------------
+// Copies source up to its NUL into target and writes the NUL.
+void CopyHugeString(char* target, const char* source);
+
+// The tab size every tab-stop computation uses: below 1 counts as 1.
+inline std::int32_t EffectiveTabSize(std::int32_t tabSize) { return tabSize < 1 ? 1 : tabSize; }
+
+// The display column after the first n characters of text: each byte one
+// column, a TAB to the next multiple of the tab size (below 1 counts as 1).
+std::uint32_t DisplayWidth(const char* text, std::uint32_t n, std::int32_t tabSize);
+
+// --- positions and queries (TBulkpane members forward to these) ---------------
+// Sum of the stored lengths of the lines before `line` (negative: none; beyond
+// the last: all), plus column (added unchanged, modulo 2^32).
+std::uint32_t BPLineColToOffset(const TBPLineArray& lines, std::int32_t line, std::int32_t column);
+// The line and column of an offset; at or beyond the end: the last line, before
+// its LF when it has one. An array without lines gives 0, 0.
+void BPOffsetToLineCol(const TBPLineArray& lines, std::uint32_t offset, std::int32_t& line,
+                       std::int32_t& column);
+// Length with CR LF line ends, plus one for a terminating NUL.
+std::uint32_t BPTextLengthCRLF(const TBPLineArray& lines);
+std::int32_t BPGetNumLines(const TBPLineArray& lines);
+// Stored length + 1 of the line; a negative line means caretLine; beyond: 0.
+std::uint32_t BPGetLineLength(const TBPLineArray& lines, std::int32_t line, std::int32_t caretLine);
+// C-string form: when the line exists and size exceeds its stored length, copies
+// the line up to its first NUL byte (CopyHugeString) and gives true.
+bool BPGetLine(const TBPLineArray& lines, char* buffer, std::int32_t size, std::int32_t line);
+// Length-carrying form: same condition, copies every stored byte of the line
+// (NULs included) and a terminating NUL; gives the count copied (the stored
+// length), or npos when nothing was copied.
+std::uint32_t BPGetLineBytes(const TBPLineArray& lines, char* buffer, std::int32_t size,
+                             std::int32_t line);
+// BPLineColToOffset(line, 0).
+std::uint32_t BPGetLineIndex(const TBPLineArray& lines, std::int32_t line);
+// The line of BPOffsetToLineCol.
+std::int32_t BPGetLineFromPos(const TBPLineArray& lines, std::uint32_t offset);
+// C-string form: the text between two offsets (either order) into buffer, LF line
+// ends, NUL-terminated; it ends at the first NUL exactly as the documented walk
+// (lines strictly between contribute up to their first NUL). buffer must hold
+// the distance between the two offsets plus one bytes. Never allocates.
+void BPGetSubText(const TBPLineArray& lines, char* buffer, std::uint32_t start, std::uint32_t end);
+// Length-carrying form: every byte between the two offsets, NULs included.
+// May raise xalloc (the TBulkpane member catches it and shows the error box).
+_string BPSubText(const TBPLineArray& lines, std::uint32_t start, std::uint32_t end);
