@@ -1,6 +1,7 @@
 // Line array and positions.
 #include "bplines.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -77,10 +78,12 @@ TBPLineArray::TBPLineArray(const TBPLineArray& x) {
 TBPLineArray::~TBPLineArray() {
     ReleaseLines(Begin, End);
     std::free(Begin);
+    std::free(Starts);
 }
 
 TBPLineArray& TBPLineArray::operator=(const TBPLineArray& x) {
     if (this == &x) return *this;
+    ForgetStarts(1);
     size_type xn = x.size();
     if (xn > capacity()) {
         _string* block = Allocate(xn); // the array stays as it was on failure
@@ -132,11 +135,13 @@ void TBPLineArray::pop_back() noexcept {
     if (End != Begin) {
         --End;
         End->~_string();
+        ForgetStarts(size());
     }
 }
 
 TBPLineArray::iterator TBPLineArray::insert_aux(iterator position, const _string& x) {
     _string keep(x); // x may be a handle of this array
+    ForgetStarts(static_cast<size_type>(position - Begin) + 1);
     _string* gap;
     if (End == EndOfStorage)
         gap = GrowWithGap(position, 1, std::uint64_t(size()) + kGrowBy);
@@ -148,6 +153,7 @@ TBPLineArray::iterator TBPLineArray::insert_aux(iterator position, const _string
 
 void TBPLineArray::insert_n(iterator position, size_type n, const _string& x) {
     if (n == 0) return;
+    ForgetStarts(static_cast<size_type>(position - Begin) + 1);
     _string keep(x);
     _string* gap;
     if (capacity() - size() < n)
@@ -159,6 +165,7 @@ void TBPLineArray::insert_n(iterator position, size_type n, const _string& x) {
 
 void TBPLineArray::insert_range(iterator position, const _string* first, const _string* last) {
     if (first == last) return;
+    ForgetStarts(static_cast<size_type>(position - Begin) + 1);
     size_type n = static_cast<size_type>(last - first);
     if (first >= Begin && first < End) {
         // The range lies in this array: take copies first.
@@ -178,6 +185,7 @@ void TBPLineArray::insert_range(iterator position, const _string* first, const _
 }
 
 TBPLineArray::iterator TBPLineArray::erase(iterator position) noexcept {
+    ForgetStarts(static_cast<size_type>(position - Begin) + 1);
     position->~_string();
     Relocate(position, position + 1, static_cast<std::size_t>(End - position - 1));
     --End;
@@ -186,6 +194,7 @@ TBPLineArray::iterator TBPLineArray::erase(iterator position) noexcept {
 
 TBPLineArray::iterator TBPLineArray::erase(iterator first, iterator last) noexcept {
     if (first == last) return first;
+    ForgetStarts(static_cast<size_type>(first - Begin) + 1);
     ReleaseLines(first, last);
     Relocate(first, last, static_cast<std::size_t>(End - last));
     End -= (last - first);
@@ -204,6 +213,8 @@ void TBPLineArray::reserve(size_type n) {
 }
 
 void TBPLineArray::swap(TBPLineArray& other) noexcept {
+    ForgetStarts(1);
+    other.ForgetStarts(1);
     _string* t;
     t = Begin; Begin = other.Begin; other.Begin = t;
     t = End; End = other.End; other.End = t;
@@ -237,10 +248,64 @@ std::uint32_t DisplayWidth(const char* text, std::uint32_t n, std::int32_t tabSi
 // Positions and queries. The two walks below are the only ones over the
 // lines; a cache of line start offsets would go into them.
 
+// ---------------------------------------------------------------------------
+// Line start cache
+
+void TBPLineArray::CheckWatched() const noexcept {
+    for (int k = 0; k < kWatched; ++k) {
+        size_type i = WatchLine[k];
+        if (WatchLen[k] == kUnwatched || i >= size() || i + 1 >= StartsValid) continue;
+        if (Begin[i].length() != WatchLen[k]) {
+            StartsValid = i + 1;
+            WatchLen[k] = kUnwatched;
+        }
+    }
+}
+
+// Makes the starts of lines 0 .. count - 1 known (count <= size() + 1, the
+// last "line" being the end of the text), or fewer when the offsets would
+// pass 2^32 or memory runs out; with stop, ends early once a start above
+// stopAbove is known. Returns the starts, or nullptr without any.
+std::uint32_t* TBPLineArray::ExtendStarts(size_type count, bool stop, std::uint32_t stopAbove) const {
+    size_type limit = size() + 1;
+    if (count > limit) count = limit;
+    if (StartsCap < count) {
+        size_type want = limit + limit / 8;
+        void* block = std::realloc(Starts, std::size_t(want) * sizeof(std::uint32_t));
+        if (!block) return nullptr;
+        Starts = static_cast<std::uint32_t*>(block);
+        StartsCap = want;
+    }
+    if (StartsValid == 0) {
+        Starts[0] = 0;
+        StartsValid = 1;
+    }
+    size_type from = StartsValid;
+    size_type v = StartsValid;
+    std::uint32_t sum = Starts[v - 1];
+    if (!(stop && sum > stopAbove)) {
+        while (v < count) {
+            std::uint32_t next = sum + Begin[v - 1].length();
+            if (next < sum) break; // past 2^32: the walk takes over
+            Starts[v++] = sum = next;
+            if (stop && sum > stopAbove) break;
+        }
+    }
+    StartsValid = v;
+    // Watched lines now covered: remember their lengths.
+    for (int k = 0; k < kWatched; ++k)
+        if (WatchLine[k] + 1 >= from && WatchLine[k] + 1 < v) WatchLen[k] = Begin[WatchLine[k]].length();
+    return Starts;
+}
+
 std::uint32_t BPLineColToOffset(const TBPLineArray& lines, std::int32_t line, std::int32_t column) {
-    std::uint32_t sum = 0;
     std::uint32_t count = line < 0 ? 0 : static_cast<std::uint32_t>(line);
     if (count > lines.size()) count = lines.size();
+    lines.CheckWatched();
+    if (const std::uint32_t* starts = lines.ExtendStarts(count + 1))
+        if (lines.StartsKnown() > count) return starts[count] + static_cast<std::uint32_t>(column);
+    // The walk from the first line.
+    std::uint32_t sum = 0;
     for (std::uint32_t i = 0; i < count; ++i) sum += lines[i].length();
     return sum + static_cast<std::uint32_t>(column);
 }
@@ -248,20 +313,41 @@ std::uint32_t BPLineColToOffset(const TBPLineArray& lines, std::int32_t line, st
 void BPOffsetToLineCol(const TBPLineArray& lines, std::uint32_t offset, std::int32_t& line,
                        std::int32_t& column) {
     std::uint32_t n = lines.size();
-    std::uint32_t sum = 0;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        std::uint32_t before = sum;
-        sum += lines[i].length();
-        if (sum > offset) {
-            line = static_cast<std::int32_t>(i);
-            column = static_cast<std::int32_t>(offset - before);
-            return;
-        }
-    }
     if (n == 0) {
         line = 0;
         column = 0;
         return;
+    }
+    // The first line whose end lies beyond the offset is the line before the
+    // first start above it.
+    lines.CheckWatched();
+    const std::uint32_t* starts = lines.StartsData();
+    std::uint32_t known = lines.StartsKnown();
+    if (!starts || known == 0 || starts[known - 1] <= offset) {
+        starts = lines.ExtendStarts(n + 1, true, offset);
+        known = lines.StartsKnown();
+    }
+    bool walk = true;
+    if (starts && known && starts[known - 1] > offset) {
+        const std::uint32_t* u = std::upper_bound(starts, starts + known, offset);
+        std::uint32_t i = static_cast<std::uint32_t>(u - starts) - 1;
+        line = static_cast<std::int32_t>(i);
+        column = static_cast<std::int32_t>(offset - starts[i]);
+        return;
+    }
+    if (starts && known == n + 1) walk = false; // every line ends at or before the offset
+    if (walk) {
+        // The walk from the first line (offsets past 2^32, or no memory).
+        std::uint32_t sum = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            std::uint32_t before = sum;
+            sum += lines[i].length();
+            if (sum > offset) {
+                line = static_cast<std::int32_t>(i);
+                column = static_cast<std::int32_t>(offset - before);
+                return;
+            }
+        }
     }
     const _string& last = lines[n - 1];
     std::uint32_t len = last.length();

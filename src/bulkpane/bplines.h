@@ -41,15 +41,18 @@ public:
     size_type capacity() const noexcept { return static_cast<size_type>(EndOfStorage - Begin); }
     bool empty() const noexcept { return End == Begin; }
 
-    _string& operator[](size_type i) noexcept { return Begin[i]; }
+    // A writable handle may change its line's length: the line start cache
+    // (below) forgets the starts after it.
+    _string& operator[](size_type i) noexcept { Touch(i); return Begin[i]; }
     const _string& operator[](size_type i) const noexcept { return Begin[i]; }
-    _string& front() noexcept { return *Begin; }
+    _string& front() noexcept { Touch(0); return *Begin; }
     const _string& front() const noexcept { return *Begin; }
-    _string& back() noexcept { return End[-1]; }
+    _string& back() noexcept { Touch(size() - 1); return End[-1]; }
     const _string& back() const noexcept { return End[-1]; }
 
-    iterator begin() noexcept { return Begin; }
-    iterator end() noexcept { return End; }
+    // Writable iterators may reach any line: the cache starts over.
+    iterator begin() noexcept { ForgetStarts(1); return Begin; }
+    iterator end() noexcept { ForgetStarts(1); return End; }
     const_iterator begin() const noexcept { return Begin; }
     const_iterator end() const noexcept { return End; }
 
@@ -79,7 +82,41 @@ public:
 
     void swap(TBPLineArray& other) noexcept; // extra: exchanges the blocks
 
+    // --- line start cache ------------------------------------------------------
+    // Starts[i] is the offset of line i for i < StartsValid (Starts[0] = 0);
+    // BPLineColToOffset and BPOffsetToLineCol extend it lazily and give
+    // exactly the results of the walk from the first line. Every change of
+    // the array forgets the starts after the first line it can affect. The
+    // last few lines handed out writable are watched: when one of them
+    // changed its length later (through a reference kept across a
+    // conversion), the starts after it are forgotten before they are used.
+    static constexpr int kWatched = 4;
+    void Touch(size_type i) const noexcept {
+        if (StartsValid > i + 1) StartsValid = i + 1;
+        for (int k = 0; k < kWatched; ++k)
+            if (WatchLine[k] == i) return;
+        WatchNext = (WatchNext + 1) % kWatched;
+        WatchLine[WatchNext] = i;
+        WatchLen[WatchNext] = kUnwatched;
+    }
+    void ForgetStarts(size_type keep) const noexcept {
+        if (StartsValid > keep) StartsValid = keep;
+    }
+    // Internal to the conversions (bplines.cpp).
+    void CheckWatched() const noexcept;
+    std::uint32_t* ExtendStarts(size_type count, bool stop = false, std::uint32_t stopAbove = 0) const;
+    std::uint32_t* StartsData() const noexcept { return Starts; }
+    size_type StartsKnown() const noexcept { return StartsValid; }
+
 private:
+    static constexpr std::uint32_t kUnwatched = 0xFFFFFFFFu;
+    mutable std::uint32_t* Starts = nullptr; // malloc'd, StartsCap entries
+    mutable size_type StartsCap = 0;
+    mutable size_type StartsValid = 0;
+    mutable size_type WatchLine[kWatched] = {kUnwatched, kUnwatched, kUnwatched, kUnwatched};
+    mutable std::uint32_t WatchLen[kWatched] = {kUnwatched, kUnwatched, kUnwatched, kUnwatched};
+    mutable int WatchNext = 0;
+
     static _string* Allocate(std::uint64_t n); // raw block; throws xalloc on failure
     // Builds a new block of newCap: handles before position, then a gap of n
     // raw slots, then the rest; frees the old block. Returns the gap.

@@ -1,0 +1,104 @@
+// Test seams of the platform layer: the application object for tests, the
+// backing image's pixels, what was invalidated, message boxes, beeps, popup
+// menus, the caret. Tests run on Qt's offscreen platform.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "windows.h"
+
+class TApplication;
+
+// The process's application object: the existing one, or one made for
+// tests (QT_QPA_PLATFORM is set to "offscreen" when unset).
+TApplication& PwTestApp();
+
+// Dispatches everything waiting (posted messages, Qt events, due paints).
+void PwProcessEvents();
+
+// ---- backing image
+// 0x00rrggbb of the client pixel (x, y); 0xFFFFFFFF outside the image.
+// The caret's XOR is left out unless withCaret.
+uint32 PwGetWindowPixel(HWND hwnd, int x, int y, bool withCaret = false);
+// The client area's pixels, row by row (width * height values).
+std::vector<uint32> PwGetWindowPixels(HWND hwnd, int* width, int* height, bool withCaret = false);
+
+// ---- invalidation
+// The current update region as rectangles (empty when nothing is invalid).
+std::vector<TRect> PwGetUpdateRects(HWND hwnd);
+// Whether the pending update asks for erasing.
+bool PwGetUpdateErase(HWND hwnd);
+// Every invalidation since the last clear, in order (including those of
+// ScrollWindow's uncovered strips), with the erase flag.
+struct PwInvalidation {
+  TRect Rect;
+  bool Erase;
+};
+std::vector<PwInvalidation> PwGetInvalidationLog(HWND hwnd);
+void PwClearInvalidationLog(HWND hwnd);
+// Pixel shifts done by ScrollWindow since the last clear.
+struct PwScrollRecord {
+  int Dx, Dy;
+};
+std::vector<PwScrollRecord> PwGetScrollLog(HWND hwnd);
+void PwClearScrollLog(HWND hwnd);
+
+// ---- message boxes and beeps
+struct PwMessageBoxCall {
+  HWND Owner;
+  std::string Text;
+  std::string Caption;
+  uint Flags;
+};
+// With a handler set, message boxes call it instead of showing (its result
+// is the box's result). Without one on the offscreen platform the box is
+// recorded and answers its first button (IDOK, IDYES, IDABORT or IDRETRY).
+void PwSetMessageBoxHandler(std::function<int(const PwMessageBoxCall&)> handler);
+void PwClearMessageBoxHandler();
+const std::vector<PwMessageBoxCall>& PwMessageBoxCalls();
+void PwClearMessageBoxCalls();
+const std::vector<uint>& PwBeeps();
+void PwClearBeeps();
+
+// ---- popup menus
+struct PwPopupMenuCall {
+  HMENU Menu;
+  int X, Y;
+  HWND Owner;
+  uint Flags;
+};
+// With a handler, TrackPopupMenu calls it and posts WM_COMMAND with the id it
+// returns (0: nothing chosen). Without one on offscreen: recorded, nothing chosen.
+void PwSetPopupMenuHandler(std::function<uint(const PwPopupMenuCall&)> handler);
+void PwClearPopupMenuHandler();
+const std::vector<PwPopupMenuCall>& PwPopupMenuCalls();
+void PwClearPopupMenuCalls();
+
+// ---- caret
+struct PwCaretState {
+  HWND Owner;    // 0 when no caret exists
+  int X, Y;
+  int Width, Height;
+  int HideCount; // 0: shown
+  bool Drawn;    // currently XORed into the backing image
+};
+PwCaretState PwGetCaretState();
+// Blinking on or off (off: a shown caret stays drawn). On by default.
+void PwSetCaretBlink(bool enabled);
+
+// ---- keyboard / mouse
+// Clears the key-state table (all keys up, toggles off).
+void PwResetKeyboardState();
+
+// Input as the keyboard and mouse give it: a Qt event to the window's widget,
+// translated as real input is (key state, ProcessAppMsg, WM_CHAR in code
+// page 1252, double clicks per CS_DBLCLKS). mods: MK_SHIFT, MK_CONTROL,
+// PW_MK_ALT; text: the characters the key types (Latin-1).
+const uint PW_MK_ALT = 0x1000;
+void PwInputKey(HWND hwnd, uint vk, bool down, const char* text = nullptr, uint mods = 0);
+// msg: WM_LBUTTONDOWN/UP/DBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE; client point.
+void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods = 0);
+void PwInputWheel(HWND hwnd, int delta);
+void PwInputClose(HWND hwnd);  // the window manager's close request

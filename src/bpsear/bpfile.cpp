@@ -1,0 +1,684 @@
+// TBulkpaneSearch: construction and document files (close check, new, open,
+// the load, safe saving, writing, the text into a buffer) and the Open and
+// Save As dialog runners.
+#include "bpsearch.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "applicat.h"
+#include "scroller.h"
+#include "textstream.h"
+
+namespace {
+
+const char kProduct[] = "Penwright";
+const char kStillOpening[] = "Still opening the current file!";
+const char kBuiltInFilter[] = "Text Files (*.txt)|*.txt|All Files (*.*)|*.*|";
+char kDefaultExt[] = "txt";
+
+// Size of the stream buffer of a load, and of the blocks the load takes
+// from the stream at a time.
+constexpr std::size_t kStreamBuffer = 1u << 20;
+constexpr std::size_t kChunk = 1u << 18;
+
+// The load's source: the stream's characters taken a block at a time, any CR
+// dropped (the text-mode file stream delivers none; other streams may).
+class TChunkReader {
+public:
+    explicit TChunkReader(std::istream& in)
+        : Sb(in.good() ? in.rdbuf() : nullptr), Buf(new char[kChunk]) {}
+
+    // True when a character is available (refilling when needed).
+    bool Ensure()
+    {
+        while (Pos == End) {
+            if (!Sb || AtEnd) return false;
+            std::streamsize got = Sb->sgetn(Buf.get(), static_cast<std::streamsize>(kChunk));
+            if (got <= 0) {
+                AtEnd = true;
+                return false;
+            }
+            std::size_t n = static_cast<std::size_t>(got);
+            if (char* cr = static_cast<char*>(std::memchr(Buf.get(), '\r', n))) {
+                char* out = cr;
+                for (const char* p = cr + 1; p < Buf.get() + n; ++p)
+                    if (*p != '\r') *out++ = *p;
+                n = static_cast<std::size_t>(out - Buf.get());
+            }
+            Pos = Buf.get();
+            End = Pos + n;
+        }
+        return true;
+    }
+    const char* Data() const { return Pos; }
+    std::size_t Avail() const { return static_cast<std::size_t>(End - Pos); }
+    void Skip(std::size_t n) { Pos += n; }
+
+private:
+    std::streambuf* Sb;
+    std::unique_ptr<char[]> Buf;
+    const char* Pos = nullptr;
+    const char* End = nullptr;
+    bool AtEnd = false;
+};
+
+// A break character of the wrapped load: TAB, LF, VT, FF, CR, blank or '-'.
+inline bool IsLoadBreak(unsigned char c) { return (c >= 0x09 && c <= 0x0D) || c == ' ' || c == '-'; }
+
+// The display column after a character at column `col`.
+inline uint32_t NextColumn(uint32_t col, char c, uint32_t tab)
+{
+    ++col;
+    if (c == '\t' && col % tab) col += tab - col % tab;
+    return col;
+}
+
+// An output stream buffer over a caller's block: writing stops at its end.
+class TBlockOutBuf : public std::streambuf {
+public:
+    TBlockOutBuf(char* p, std::size_t n) { setp(p, p + n); }
+};
+
+std::string ErrnoText(int error) { return std::strerror(error ? error : EIO); }
+
+} // namespace
+
+// ---------------------------------------------------------------- construction
+TBulkpaneSearch::TBulkpaneSearch(TWindow* parent, const char* title, TModule* module)
+    : TBulkpane(parent, title, module),
+      FileData(0, nullptr, nullptr, nullptr, nullptr, BP_MAX_PATH, 0),
+      SearchData(FR_DOWN, BP_SEARCH_BUFFER)
+{
+    InitFindReplaceMessage();
+    SearchDialog = nullptr;
+    SearchCmd = 0;
+    InitialDir[0] = 0;
+    FileData.Flags = OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST; // 0x1804
+    FileData.SetFilter(kBuiltInFilter);
+    CustomFilter[0] = 0;
+    FileData.CustomFilter = CustomFilter;
+    FileData.InitialDir = InitialDir;
+    FileData.DefExt = kDefaultExt;
+    Opening = false;
+}
+
+TBulkpaneSearch::~TBulkpaneSearch()
+{
+    delete SearchDialog;
+    SearchDialog = nullptr;
+}
+
+void TBulkpaneSearch::Clear()
+{
+    TBulkpane::Clear();
+    FileData.FileName[0] = 0;
+}
+
+// ---------------------------------------------------------------- helpers
+int TBulkpaneSearch::Box(const char* text, uint type)
+{
+    return MessageBox(text, kProduct, type);
+}
+
+void TBulkpaneSearch::RefuseWhileOpening()
+{
+    Box(kStillOpening, MB_OK | MB_ICONEXCLAMATION);
+}
+
+bool TBulkpaneSearch::NameFits(const char* name)
+{
+    std::size_t n = std::strlen(name);
+    if (n < static_cast<std::size_t>(FileData.MaxPath)) return true;
+    std::string text = "The file name is too long (more than " + std::to_string(FileData.MaxPath - 1) +
+                       " characters):\n" + std::string(name, std::min<std::size_t>(n, 200)) + "...";
+    Box(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+namespace {
+// The window's SetDocTitle, which forwards the name to the frame's caption.
+template <class W>
+void CallSetDocTitle(W* window, const char* name)
+{
+    if constexpr (requires { window->SetDocTitle(name, 0); }) window->SetDocTitle(name, 0);
+}
+} // namespace
+
+void TBulkpaneSearch::ShowDocTitle(const char* name)
+{
+    CallSetDocTitle(static_cast<TWindow*>(this), name);
+}
+
+// ---------------------------------------------------------------- close check, new
+bool TBulkpaneSearch::CanClose()
+{
+    if (!TBulkpane::CanClose()) return false;
+    if (Opening) return false;
+    if (!Modified) return true;
+    std::string text = std::string("Save changes to ") + (FileData.FileName[0] ? FileData.FileName : "document") + "?";
+    int answer = MessageBox(text.c_str(), "Save File?", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+    if (answer == IDYES) {
+        Save(FileData.FileName);
+        return true;
+    }
+    return answer != IDCANCEL;
+}
+
+void TBulkpaneSearch::New()
+{
+    if (!CanClose()) return;
+    FileData.FileName[0] = 0;
+    Clear();
+    UpdateScrollRanges();
+    Invalidate(true);
+    UpdateCaret(true);
+    Modified = false;
+    ShowDocTitle(FileData.FileName);
+}
+
+// ---------------------------------------------------------------- open
+void TBulkpaneSearch::Open(const char* name)
+{
+    if (Opening) {
+        RefuseWhileOpening();
+        return;
+    }
+    std::vector<char> local(static_cast<std::size_t>(FileData.MaxPath), 0);
+    if (name && *name) {
+        if (!NameFits(name)) return;
+        std::strcpy(local.data(), name);
+        // The dialogs start in the file's folder from now on.
+        const char* slash = std::strrchr(name, '/');
+        if (!slash || slash == name) {
+            InitialDir[0] = 0;
+        } else {
+            std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(slash - name), sizeof InitialDir - 1);
+            std::memcpy(InitialDir, name, n);
+            InitialDir[n] = 0;
+        }
+    } else {
+        char* own = FileData.FileName;
+        FileData.FileName = local.data();
+        TFileOpenRunner runner(this, FileData);
+        int16_t result = runner.Execute();
+        FileData.FileName = own;
+        if (result != IDOK) {
+            if (FileData.Error) {
+                char text[64];
+                std::snprintf(text, sizeof text, "GetOpenFileName returned Error #%ld",
+                              static_cast<long>(static_cast<int32_t>(FileData.Error)));
+                MessageBox(text, "WARNING", MB_OK | MB_ICONSTOP);
+            }
+            return;
+        }
+    }
+
+    // An existing file that cannot be read (no permission, a folder, ...) is
+    // refused before anything changes; only a missing file gives an empty
+    // document under its name.
+    auto refuseUnreadable = [&](const char* path) {
+        int fd;
+        do {
+            fd = ::open(path, O_RDONLY | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+        int error = 0;
+        if (fd < 0) {
+            if (errno != ENOENT) error = errno;
+        } else {
+            struct stat st;
+            if (::fstat(fd, &st) != 0)
+                error = errno;
+            else if (S_ISDIR(st.st_mode))
+                error = EISDIR;
+            ::close(fd);
+        }
+        if (!error) return false;
+        std::string text = std::string("Cannot open ") + path + ":\n" + ErrnoText(error);
+        Box(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return true;
+    };
+    if (refuseUnreadable(local.data())) return;
+
+    if (!CanClose()) return;
+    // Saving the old document may have changed what the name refers to.
+    if (refuseUnreadable(local.data())) return;
+
+    // Room for one line per 10 bytes.
+    uint32_t expected = 0;
+    {
+        struct stat st;
+        if (::stat(local.data(), &st) == 0 && S_ISREG(st.st_mode)) {
+            long long length = std::min<long long>(st.st_size, INT32_MAX);
+            expected = static_cast<uint32_t>(length / 10);
+        }
+    }
+
+    {
+        std::unique_ptr<char[]> buffer(new char[kStreamBuffer]);
+        TextIFStream stream;
+        stream.rdbuf()->pubsetbuf(buffer.get(), static_cast<std::streamsize>(kStreamBuffer));
+        stream.open(local.data(), std::ios_base::in);
+        ExpectedLines = expected;
+        Read(stream);
+        ExpectedLines = 0;
+        stream.close();
+        stream.rdbuf()->pubsetbuf(nullptr, 0);
+    }
+
+    Modified = false;
+    std::strcpy(FileData.FileName, local.data());
+    ShowDocTitle(local.data());
+}
+
+// ---------------------------------------------------------------- the load
+void TBulkpaneSearch::PumpPoint(uint32_t stored)
+{
+    UpdateScrollRanges();
+    uint32_t near = 2u * static_cast<uint32_t>(VisibleLines) +
+                    static_cast<uint32_t>(Scroller ? Scroller->YPos : 0);
+    if (stored < near || stored == 128) Invalidate(true);
+    if (HWND parent = GetParent()) ::PostMessage(parent, WM_ENTERIDLE, 0, 0);
+    if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
+}
+
+void TBulkpaneSearch::StoreLine(const _string& line, uint32_t& stored)
+{
+    // Read afresh: messages let through may have changed the array.
+    TBPLineArray& lines = *Lines;
+    if (stored == 0 && lines.size() >= 1)
+        lines[0] = line;
+    else
+        lines.push_back(line);
+    ++stored;
+}
+
+// Without word wrap: each pass stores the characters up to the next LF (or
+// the end) followed by one LF.
+void TBulkpaneSearch::LoadLines(std::istream& in)
+{
+    TChunkReader reader(in);
+    uint32_t stored = 0;
+    std::string pending;
+    for (;;) {
+        if (stored % 128 == 0) PumpPoint(stored);
+        if (!reader.Ensure()) return;
+        const char* p = reader.Data();
+        std::size_t avail = reader.Avail();
+        if (const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail))) {
+            std::size_t n = static_cast<std::size_t>(lf - p) + 1;
+            StoreLine(_string(p, p + n), stored);
+            reader.Skip(n);
+            continue;
+        }
+        // The line runs past this block.
+        pending.assign(p, avail);
+        reader.Skip(avail);
+        for (;;) {
+            if (!reader.Ensure()) {
+                pending.push_back('\n');
+                break;
+            }
+            p = reader.Data();
+            avail = reader.Avail();
+            const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail));
+            std::size_t n = lf ? static_cast<std::size_t>(lf - p) + 1 : avail;
+            pending.append(p, n);
+            reader.Skip(n);
+            if (lf) break;
+        }
+        StoreLine(_string(pending.data(), pending.data() + pending.size()), stored);
+        pending.clear();
+    }
+}
+
+// With word wrap: each pass fills a working text to the wrap width W (read
+// afresh each pass, as is the tab size) and stores it, split after the last
+// break character before the width.
+void TBulkpaneSearch::LoadWrapped(std::istream& in)
+{
+    TChunkReader reader(in);
+    uint32_t stored = 0;
+    std::string work;
+    std::vector<uint32_t> widths;
+    for (;;) {
+        if (stored % 128 == 0) PumpPoint(stored);
+        const std::size_t W = VisibleCols < 1 ? 1 : static_cast<std::size_t>(VisibleCols);
+        const uint32_t tab = static_cast<uint32_t>(EffectiveTabSize(TabSize));
+        if (work.capacity() < W + 2) work.reserve(W + 2);
+
+        // 1. Fill up to W characters, stopping after an LF.
+        if (work.empty() || work.back() != '\n') {
+            while (work.size() < W && reader.Ensure()) {
+                const char* p = reader.Data();
+                std::size_t k = std::min(W - work.size(), reader.Avail());
+                const char* lf = static_cast<const char*>(std::memchr(p, '\n', k));
+                std::size_t n = lf ? static_cast<std::size_t>(lf - p) + 1 : k;
+                work.append(p, n);
+                reader.Skip(n);
+                if (lf) break;
+            }
+        }
+        // 2. Nothing left: the load ends.
+        if (work.empty()) return;
+
+        // 3. Narrower than W: stored whole.
+        const std::size_t len = work.size();
+        widths.resize(len + 1);
+        widths[0] = 0;
+        for (std::size_t i = 0; i < len; ++i) widths[i + 1] = NextColumn(widths[i], work[i], tab);
+        if (widths[len] < W) {
+            StoreLine(_string(work.data(), work.data() + len), stored);
+            work.clear();
+            continue;
+        }
+
+        // 4. Split: p from the last character back while the first p
+        // characters are W columns or wider; then the last break at or before p.
+        std::size_t p = len - 1;
+        while (p > 0 && widths[p] >= W) --p;
+        std::size_t k = p + 1;
+        for (std::size_t i = p + 1; i-- > 0;) {
+            if (IsLoadBreak(static_cast<unsigned char>(work[i]))) {
+                k = i;
+                break;
+            }
+        }
+        if (k <= p) {
+            StoreLine(_string(work.data(), work.data() + k + 1), stored);
+            work.erase(0, k + 1);
+            continue;
+        }
+        // No break: the word runs on up to and including the next break.
+        while (reader.Ensure()) {
+            const char* q = reader.Data();
+            std::size_t avail = reader.Avail();
+            std::size_t n = 0;
+            bool found = false;
+            while (n < avail) {
+                if (IsLoadBreak(static_cast<unsigned char>(q[n++]))) {
+                    found = true;
+                    break;
+                }
+            }
+            work.append(q, n);
+            reader.Skip(n);
+            if (found) break;
+        }
+        StoreLine(_string(work.data(), work.data() + work.size()), stored);
+        work.clear();
+    }
+}
+
+void TBulkpaneSearch::Read(std::istream& in)
+{
+    if (Opening) {
+        RefuseWhileOpening();
+        return;
+    }
+    Clear();
+    if (Scroller) Scroller->ScrollTo(0, 0);
+    UpdateScrollRanges();
+    CaretLine = CaretCol = 0;
+    UpdateCaret(true);
+    Invalidate(true);
+
+    const bool readOnly = ReadOnly;
+    ReadOnly = true;
+    Opening = true;
+    const bool wrapped = WordWrap;
+    BulkpaneGuard(this, BP_SOURCE_BPSEAR, __LINE__, [&] {
+        if (ExpectedLines) Lines->reserve(ExpectedLines);
+        if (wrapped)
+            LoadWrapped(in);
+        else
+            LoadLines(in);
+    });
+    ReadOnly = readOnly;
+    Opening = false;
+    UpdateScrollRanges();
+    UpdateCaret(true);
+    Invalidate(true);
+}
+
+// ---------------------------------------------------------------- save and write
+void TBulkpaneSearch::Write(std::ostream& out)
+{
+    if (Opening) {
+        RefuseWhileOpening();
+        return;
+    }
+    std::streambuf* sb = out.rdbuf();
+    if (!sb || !out.good()) {
+        out.setstate(std::ios_base::badbit);
+        return;
+    }
+    const TBPLineArray& lines = *Lines;
+    for (const _string& line : lines) {
+        std::streamsize n = line.length();
+        if (n && sb->sputn(line.c_str(), n) != n) {
+            out.setstate(std::ios_base::badbit);
+            return;
+        }
+    }
+}
+
+bool TBulkpaneSearch::SaveSafely(const char* path, int& error)
+{
+    error = 0;
+    // Follow symbolic links to the file they name, so that the link stays.
+    std::string target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat lst;
+        if (::lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) break;
+        if (hops >= 40) {
+            error = ELOOP;
+            return false;
+        }
+        std::vector<char> link(static_cast<std::size_t>(BP_MAX_PATH) + 1);
+        ssize_t n = ::readlink(target.c_str(), link.data(), link.size() - 1);
+        if (n < 0) {
+            error = errno;
+            return false;
+        }
+        std::string next(link.data(), static_cast<std::size_t>(n));
+        if (next.empty() || next[0] != '/') {
+            std::size_t slash = target.find_last_of('/');
+            next = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + next;
+        }
+        target = next;
+    }
+    std::size_t slash = target.find_last_of('/');
+    std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash ? slash : 1);
+    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    struct stat old;
+    bool exists = ::stat(target.c_str(), &old) == 0;
+    if (exists && S_ISDIR(old.st_mode)) {
+        error = EISDIR;
+        return false;
+    }
+    mode_t mode;
+    if (exists) {
+        mode = old.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    std::string temp = folder + "/." + base + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    auto fail = [&](int e) {
+        error = e ? e : EIO;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    if (exists) {
+        // Keep the owner where allowed; the permission bits in any case.
+        if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* not the owner: keep ours */ }
+    }
+    if (::fchmod(fd, mode) != 0) return fail(errno);
+
+    {
+        TextOFStream stream(temp.c_str(), std::ios_base::out);
+        if (!stream.is_open()) return fail(errno);
+        errno = 0;
+        Write(stream);
+        int e = errno;
+        if (!stream.good()) return fail(e);
+        errno = 0;
+        stream.close();
+        if (!stream.good()) return fail(errno);
+    }
+    if (::fsync(fd) != 0) return fail(errno);
+    if (::close(fd) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        error = e ? e : EIO;
+        return false;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        error = errno;
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd >= 0) {
+        ::fsync(dirfd);
+        ::close(dirfd);
+    }
+    return true;
+}
+
+void TBulkpaneSearch::Save(const char* name)
+{
+    if (Opening) {
+        RefuseWhileOpening();
+        return;
+    }
+    if (name && name != FileData.FileName) {
+        if (!NameFits(name)) return;
+        std::strcpy(FileData.FileName, name);
+    } else if (!name) {
+        FileData.FileName[0] = 0;
+    }
+    if (!FileData.FileName[0]) {
+        FileData.Flags = (FileData.Flags & ~OFN_FILEMUSTEXIST) | OFN_OVERWRITEPROMPT;
+        TFileSaveRunner runner(this, FileData);
+        int16_t result = runner.Execute();
+        FileData.Flags = (FileData.Flags | OFN_FILEMUSTEXIST) & ~OFN_OVERWRITEPROMPT;
+        if (result != IDOK) {
+            FileData.FileName[0] = 0; // a failed dialog may have left bytes there
+            if (FileData.Error) {
+                char text[64];
+                std::snprintf(text, sizeof text, "GetSaveFileName returned Error #%ld",
+                              static_cast<long>(static_cast<int32_t>(FileData.Error)));
+                MessageBox(text, "WARNING", MB_OK | MB_ICONSTOP);
+            }
+            return;
+        }
+    }
+    int error = 0;
+    if (!SaveSafely(FileData.FileName, error)) {
+        std::string text = std::string("Could not save ") + FileData.FileName + ":\n" + ErrnoText(error) +
+                           "\n\nThe file on disk was left as it was.";
+        Box(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    Modified = false;
+    ShowDocTitle(FileData.FileName);
+}
+
+// ---------------------------------------------------------------- text into a buffer
+void TBulkpaneSearch::WriteToBuffer(char* buffer, int32_t size)
+{
+    if (Opening) throw xmsg("Still reading current file");
+    // The low 16 bits of size, never more than size itself.
+    std::size_t n = size <= 0 ? 0 : static_cast<std::size_t>(static_cast<uint32_t>(size) & 0xFFFFu);
+    if (!buffer || n == 0) return;
+    TBlockOutBuf block(buffer, n);
+    std::ostream out(&block);
+    Write(out);
+    out.clear();
+    out << std::ends; // the NUL, when there is room
+}
+
+void TBulkpaneSearch::GetText(uint16_t size, char* buffer)
+{
+    try {
+        WriteToBuffer(buffer, size);
+    } catch (...) {
+        if (size && buffer) buffer[0] = 0;
+    }
+}
+
+int16_t TBulkpaneSearch::GetTextLength()
+{
+    if (Opening) return 0;
+    return static_cast<int16_t>(TextLengthCRLF() & 0xFFFFu);
+}
+
+// ---------------------------------------------------------------- dialog runners
+namespace {
+void FillOfn(OPENFILENAME& ofn, TWindow* parent, TOpenSaveDialog::TData& data)
+{
+    std::memset(&ofn, 0, sizeof ofn);
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = parent ? parent->HWindow : nullptr;
+    TApplication* app = GetApplicationObject();
+    ofn.hInstance = app ? app->GetInstance() : nullptr;
+    ofn.lpstrFilter = data.Filter;
+    ofn.lpstrCustomFilter = data.CustomFilter;
+    ofn.nMaxCustFilter = 50;
+    ofn.nFilterIndex = static_cast<DWORD>(static_cast<int32_t>(data.FilterIndex));
+    ofn.lpstrFile = data.FileName;
+    ofn.nMaxFile = static_cast<DWORD>(data.MaxPath);
+    ofn.lpstrInitialDir = data.InitialDir;
+    ofn.lpstrDefExt = data.DefExt;
+    ofn.Flags = data.Flags;
+}
+
+int16_t RunDialog(OPENFILENAME& ofn, TOpenSaveDialog::TData& data, BOOL (*run)(OPENFILENAME*))
+{
+    BOOL ok = run(&ofn);
+    if (ok) {
+        data.Flags = ofn.Flags;
+        data.FilterIndex = static_cast<int16_t>(ofn.nFilterIndex);
+        data.Error = 0;
+    } else {
+        data.Error = CommDlgExtendedError();
+    }
+    return ok ? IDOK : IDCANCEL;
+}
+} // namespace
+
+TFileOpenRunner::TFileOpenRunner(TWindow* parent, TOpenSaveDialog::TData& data) : Data(&data)
+{
+    FillOfn(Ofn, parent, data);
+}
+
+int16_t TFileOpenRunner::Execute() { return RunDialog(Ofn, *Data, &GetOpenFileName); }
+
+TFileSaveRunner::TFileSaveRunner(TWindow* parent, TOpenSaveDialog::TData& data) : Data(&data)
+{
+    FillOfn(Ofn, parent, data);
+}
+
+int16_t TFileSaveRunner::Execute() { return RunDialog(Ofn, *Data, &GetSaveFileName); }

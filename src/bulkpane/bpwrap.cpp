@@ -1,0 +1,416 @@
+// TBulkpane: reflow of the lines after an edit, and switching word wrap.
+#include "bulkpane.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "scroller.h"
+
+namespace {
+
+bool IsBreak(char ch) { return ch == ' ' || ch == '\t' || ch == '-'; }
+
+// Index of the first LF at or after `from`, or npos.
+uint32_t FindLF(const _string& s, uint32_t from)
+{
+    const uint32_t len = s.length();
+    if (from >= len) return npos;
+    const void* p = std::memchr(s.c_str() + from, '\n', len - from);
+    return p ? uint32_t(static_cast<const char*>(p) - s.c_str()) : npos;
+}
+
+// Index of the first break character or LF, or npos.
+uint32_t FindBreakOrLF(const _string& s)
+{
+    const char* p = s.c_str();
+    for (uint32_t i = 0, len = s.length(); i < len; ++i)
+        if (IsBreak(p[i]) || p[i] == '\n') return i;
+    return npos;
+}
+
+// The display column after `column` when character ch comes next.
+uint32_t Advance(uint32_t column, char ch, uint32_t tab)
+{
+    return ch == '\t' ? column + (tab - column % tab) : column + 1;
+}
+
+// Display columns of the first n characters, one more for each position past
+// the end of the line.
+int64_t ColumnsBefore(const _string& s, int64_t n, int32_t tabSize)
+{
+    if (n <= 0) return 0;
+    const uint32_t len = s.length();
+    if (n <= len) return DisplayWidth(s.c_str(), uint32_t(n), tabSize);
+    return int64_t(DisplayWidth(s.c_str(), len, tabSize)) + (n - len);
+}
+
+int ClampInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
+
+bool EndsWithLF(const _string& s) { return !s.empty() && s[s.length() - 1] == '\n'; }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Reflow
+
+TRect TBulkpane::ReflowLineRect(int32_t line, int32_t col)
+{
+    TRect r = GetClientRect();
+    const int64_t yPos = Scroller ? Scroller->YPos : 0;
+    const int64_t xPos = Scroller ? Scroller->XPos : 0;
+    const int64_t top = (int64_t(line) - yPos) * LineHeight + TopMargin;
+    r.top = ClampInt(top);
+    r.bottom = ClampInt(top + LineHeight);
+    if (line >= 0 && uint32_t(line) < Lines->size()) {
+        const _string& s = (*Lines)[uint32_t(line)];
+        r.left = ClampInt((ColumnsBefore(s, col, TabSize) - ColumnsBefore(s, xPos, TabSize)) * CharWidth +
+                          LeftMargin);
+    }
+    return r;
+}
+
+void TBulkpane::Reflow(int32_t line, int32_t col, bool all)
+{
+    TRect changed;
+    int32_t marked = -1;
+    const bool passed = BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__, [&] {
+        changed = ReflowLineRect(line, col);
+        if (WordWrap)
+            WrapPass(line, col, all, marked);
+        else
+            PlainPass(line, col, all, marked);
+    });
+    if (!passed) return;
+    BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__, [&] {
+        InvalidateRect(changed, true);
+        if (all) {
+            Invalidate(true);
+        } else if (marked >= 0) {
+            TRect rows = GetClientRect();
+            const int64_t yPos = Scroller ? Scroller->YPos : 0;
+            rows.top = ClampInt((int64_t(marked) - yPos) * LineHeight + TopMargin);
+            if (rows.top < rows.bottom) InvalidateRect(rows, true);
+        }
+        UpdateScrollRanges();
+    });
+}
+
+// Without word wrap every line but the last ends with its one LF.
+void TBulkpane::PlainPass(int32_t line, int32_t col, bool all, int32_t& marked)
+{
+    TBPLineArray& lines = *Lines;
+    uint32_t n = uint32_t(std::max(line, 0));
+    uint32_t c = uint32_t(std::max(col, 0));
+    auto mark = [&](uint32_t k) {
+        if (marked < 0) marked = int32_t(k);
+    };
+    while (n < lines.size()) {
+        _string& s = lines[n];
+        const uint32_t len = s.length();
+        const uint32_t lf = FindLF(s, c);
+        if (lf != npos && lf + 1 < len) {
+            // An LF inside the line: the rest becomes the next line.
+            _string tail(s, lf + 1, npos);
+            s.resize(lf + 1);
+            lines.insert(lines.begin() + n + 1, tail);
+            ++n;
+            c = 0;
+            mark(n);
+        } else if (lf != npos) {
+            if (!all) return;
+            ++n;
+            c = 0;
+        } else {
+            // The line lost its LF (or is empty): join the following lines
+            // until it holds one again.
+            bool appended = false;
+            bool hasLF = FindLF(s, 0) != npos;
+            while (!hasLF && n + 1 < lines.size()) {
+                const uint32_t at = s.length();
+                s.append(lines[n + 1]);
+                lines.erase(lines.begin() + n + 1);
+                appended = true;
+                hasLF = FindLF(s, at) != npos;
+            }
+            if (!appended) return;
+            mark(n + 1);
+            c = 0;
+        }
+    }
+}
+
+// With word wrap every stored line is one row: soft pieces without LF, each
+// paragraph's last row a hard line ending with its LF. The counter k rises for
+// every examination that finds an LF at or after its column and falls for
+// every hard line that fits; a pass without `all` stops at a fitting hard line
+// once k is no longer positive.
+void TBulkpane::WrapPass(int32_t line, int32_t col, bool all, int32_t& marked)
+{
+    TBPLineArray& lines = *Lines;
+    const uint32_t width = uint32_t(std::max(VisibleCols, 0));
+    uint32_t n = uint32_t(std::max(line, 0));
+    uint32_t c = uint32_t(std::max(col, 0));
+    int64_t k = 0;
+    auto mark = [&](uint32_t i) {
+        if (marked < 0) marked = int32_t(i);
+    };
+    auto moveOn = [&] {
+        ++n;
+        c = 0;
+    };
+
+    // A change before the line's first break may let its start move up.
+    if (n > 0 && n < lines.size()) {
+        const uint32_t first = FindBreakOrLF(lines[n]);
+        if (first == npos || first >= c) {
+            --n;
+            c = 0;
+            k = 1;
+        }
+    }
+
+    while (n < lines.size()) {
+        _string& s = lines[n];
+        const uint32_t len = s.length();
+        if (len == 0) {
+            // The document keeps its last line, even an empty one, and an
+            // empty last line after a hard line: it is the place after the
+            // text's final LF, as without word wrap.
+            if (lines.size() == 1) return;
+            if (n + 1 == lines.size() && EndsWithLF(lines[n - 1])) return;
+            lines.erase(lines.begin() + n);
+            mark(n);
+            c = 0;
+            continue;
+        }
+        const uint32_t lf = FindLF(s, c);
+        if (lf != npos) ++k;
+        if (lf != npos && lf + 1 < len) {
+            _string tail(s, lf + 1, npos);
+            s.resize(lf + 1);
+            lines.insert(lines.begin() + n + 1, tail);
+            mark(n);
+            c = 0;
+            continue;
+        }
+        const uint32_t w = DisplayWidth(s.c_str(), len, TabSize);
+        if (lf != npos && w < width) {
+            // A hard line that fits.
+            --k;
+            if (all || k > 0) {
+                moveOn();
+                continue;
+            }
+            return;
+        }
+        const char last = s[len - 1];
+        const bool isLastLine = n + 1 == lines.size();
+        if (!IsBreak(last) && last != '\n' && !isLastLine) {
+            s.append(lines[n + 1]);
+            lines.erase(lines.begin() + n + 1);
+            mark(n);
+            continue;
+        }
+        if (w > width) {
+            WrapBreakLine(n, width, marked);
+            moveOn();
+            continue;
+        }
+        if (w == width) {
+            moveOn();
+            continue;
+        }
+        if (isLastLine) return;
+        if (WrapTakeUp(n, int64_t(width) - w - 1, marked)) continue;
+        moveOn();
+    }
+}
+
+void TBulkpane::WrapBreakLine(uint32_t n, uint32_t width, int32_t& marked)
+{
+    TBPLineArray& lines = *Lines;
+    const uint32_t tab = uint32_t(EffectiveTabSize(TabSize));
+    const _string& s = lines[n];
+    const uint32_t len = s.length();
+    const char* text = s.c_str();
+
+    // p: the first character that does not fit whole.
+    const uint32_t limit = std::min(width, len);
+    uint32_t p = 0;
+    for (uint32_t column = 0; p < limit; ++p) {
+        const uint32_t next = Advance(column, text[p], tab);
+        if (next > width) break;
+        column = next;
+    }
+    // The last break character at or before p (it may stand past the width),
+    // else the line's first one, so that a long word stays whole.
+    uint32_t at = npos;
+    for (uint32_t i = p + 1; i-- > 0;) {
+        if (i < len && IsBreak(text[i])) {
+            at = i;
+            break;
+        }
+    }
+    if (at == npos) {
+        for (uint32_t i = 0; i < len; ++i) {
+            if (IsBreak(text[i])) {
+                at = i;
+                break;
+            }
+        }
+        if (at == npos) return;
+    }
+    const uint32_t b = at + 1;
+    if (b == len) return;
+
+    if (marked < 0) marked = int32_t(n);
+    _string& line = lines[n];
+    _string tail(line, b, npos);
+    // The tail becomes a line of its own, or goes in front of the next line
+    // (a new last line when line n is the last); no empty line is left over.
+    if (tail.length() > width || EndsWithLF(line) || n + 1 == lines.size())
+        lines.insert(lines.begin() + n + 1, tail);
+    else
+        lines[n + 1].insert(0, tail);
+    lines[n].resize(b);
+}
+
+bool TBulkpane::WrapTakeUp(uint32_t n, int64_t room, int32_t& marked)
+{
+    TBPLineArray& lines = *Lines;
+    const uint32_t tab = uint32_t(EffectiveTabSize(TabSize));
+    _string& t = lines[n + 1];
+    const uint32_t tlen = t.length();
+    const char* text = t.c_str();
+
+    uint32_t q = 0;
+    for (int64_t column = 0; column < room && q + 1 < tlen; ++q) column = Advance(uint32_t(column), text[q], tab);
+    uint32_t at = npos;
+    for (uint32_t i = q + 1; i-- > 0;) {
+        if (i < tlen && (IsBreak(text[i]) || text[i] == '\n')) {
+            at = i;
+            break;
+        }
+    }
+    if (at == npos) return false;
+
+    lines[n].append(t, 0, at + 1);
+    t.replace(0, at + 1, "", 0, 0, 0);
+    if (marked < 0) marked = int32_t(n);
+    if (!t.empty()) return false;
+    lines.erase(lines.begin() + n + 1);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Switching word wrap
+
+void TBulkpane::SetWordWrap(bool on)
+{
+    const uint32_t caretOffset = LineColToOffset(CaretLine, CaretCol);
+    const uint32_t anchorOffset = LineColToOffset(AnchorLine, AnchorCol);
+    const bool hadSelection = HasSelection;
+    if (HasSelection) InvertRange(CaretLine, CaretCol, AnchorLine, AnchorCol);
+    HasSelection = false;
+    CaretLine = CaretCol = 0;
+    // The anchor must keep indexing an existing line of the new array.
+    AnchorLine = AnchorCol = 0;
+
+    if (on != WordWrap) {
+        if (on)
+            WrapAllLines();
+        else
+            UnwrapAllLines();
+    }
+
+    UpdateScrollRanges();
+    Invalidate(true);
+    if (hadSelection)
+        SetSelectionOffsets(caretOffset, anchorOffset);
+    else
+        SetCaretOffset(caretOffset);
+    UpdateCaret(true);
+}
+
+// Moves the lines one by one to a new array and wraps each as it arrives, so
+// every change falls at the end of the new array. Each old handle is emptied
+// before its pass, so the pass edits the text without copying it.
+void TBulkpane::WrapAllLines()
+{
+    TBPLineArray* old = Lines;
+    auto fresh = std::make_unique<TBPLineArray>();
+    fresh->reserve(uint32_t(std::min<uint64_t>(uint64_t(old->size()) * 3, 0xFFFFFFFFu)));
+    WordWrap = true;
+    Lines = fresh.release();
+
+    const _string empty;
+    uint32_t i = 0;
+    try {
+        for (; i < old->size(); ++i) {
+            Lines->push_back((*old)[i]);
+            (*old)[i] = empty;
+            Reflow(int32_t(Lines->size() - 1), 0, true);
+        }
+    } catch (...) {
+        // Keep the lines not moved yet, unwrapped, so no text is lost.
+        try {
+            Lines->insert(Lines->end(), old->begin() + i, old->end());
+        } catch (...) {
+        }
+        delete old;
+        throw;
+    }
+    delete old;
+}
+
+// Joins the soft pieces of every paragraph into one line again.
+void TBulkpane::UnwrapAllLines()
+{
+    TBPLineArray* old = Lines;
+    auto fresh = std::make_unique<TBPLineArray>();
+    fresh->reserve(old->size());
+    fresh->push_back(_string());
+    WordWrap = false;
+
+    const _string empty;
+    bool previousEndedWithLF = false;
+    uint32_t i = 0;
+    try {
+        for (; i < old->size(); ++i) {
+            _string& piece = (*old)[i];
+            const bool startsParagraph = i == 0 || previousEndedWithLF;
+            if (i > 0 && previousEndedWithLF) {
+                fresh->push_back(piece);
+            } else if (fresh->back().empty()) {
+                fresh->back() = piece;
+            } else {
+                fresh->back().append(piece);
+            }
+            previousEndedWithLF = EndsWithLF(piece);
+            // A paragraph continues past this piece: make room for all of it
+            // once, instead of growing the line with every piece.
+            if (startsParagraph && !previousEndedWithLF && i + 1 < old->size()) {
+                uint64_t total = fresh->back().length();
+                for (uint32_t j = i + 1; j < old->size(); ++j) {
+                    total += (*old)[j].length();
+                    if (EndsWithLF((*old)[j])) break;
+                }
+                if (total < 0xFFFFFFFFu) fresh->back().reserve(uint32_t(total + 1));
+            }
+            piece = empty;
+        }
+    } catch (...) {
+        // Keep the pieces not joined yet as lines of their own.
+        try {
+            fresh->insert(fresh->end(), old->begin() + i, old->end());
+        } catch (...) {
+        }
+        Lines = fresh.release();
+        delete old;
+        throw;
+    }
+    Lines = fresh.release();
+    delete old;
+}

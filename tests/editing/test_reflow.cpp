@@ -1,0 +1,164 @@
+// Reflow after edits, with and without word wrap, its repaint rectangles and
+// the counter that bounds how far a pass runs, and switching word wrap.
+#include "fixture.h"
+
+namespace {
+
+struct ReflowCase {
+    const char* name;
+    bool wrap;
+    int32_t width;
+    Lines before; // the lines as an edit left them
+    int32_t line, col;
+    bool all;
+    Lines after;
+};
+
+class ReflowTest : public EditTest, public ::testing::WithParamInterface<ReflowCase> {};
+
+TEST_P(ReflowTest, RepairsTheLines)
+{
+    const ReflowCase& c = GetParam();
+    SetText(c.before);
+    W->WordWrap = c.wrap;
+    W->VisibleCols = c.width;
+    W->Reflow(c.line, c.col, c.all);
+    EXPECT_EQ(Text(), c.after);
+    EXPECT_TRUE(PwMessageBoxCalls().empty());
+}
+
+const ReflowCase kCases[] = {
+    // Word wrap off.
+    {"SplitsAtInsertedLF", false, 0, {"abx\nycd\n"}, 0, 2, false, {"abx\n", "ycd\n"}},
+    {"JoinsLineThatLostItsLF", false, 0, {"1\n", "2", "3\n", "4\n", "5\n"}, 1, 1, false,
+     {"1\n", "23\n", "4\n", "5\n"}},
+    {"LastLineKeepsNoLF", false, 0, {"a\n", "b"}, 1, 1, false, {"a\n", "b"}},
+    {"EmptyLineJoinsNext", false, 0, {"a\n", "", "b\n"}, 1, 0, false, {"a\n", "b\n"}},
+    {"JoinsUntilAnLF", false, 0, {"a", "b", "c\n", "d"}, 0, 1, false, {"abc\n", "d"}},
+    {"OnlyEmptyLineStays", false, 0, {""}, 0, 0, false, {""}},
+    {"AllSplitsEveryLine", false, 0, {"a\nb\n", "c\nd\n"}, 0, 0, true, {"a\n", "b\n", "c\n", "d\n"}},
+    // Word wrap on, W = 10.
+    {"BreaksAfterFullPiece", true, 10, {"aaaa bbbb cccc\n"}, 0, 0, true, {"aaaa bbbb ", "cccc\n"}},
+    {"NineBeforeLFFits", true, 10, {"aaaa bbbb\n"}, 0, 0, true, {"aaaa bbbb\n"}},
+    {"TenBeforeLFBreaks", true, 10, {"aaaa bbbbb\n"}, 0, 0, true, {"aaaa ", "bbbbb\n"}},
+    {"BlankMayStandPastWidth", true, 10, {"aaaa bbbbb cc\n"}, 0, 0, true, {"aaaa bbbbb ", "cc\n"}},
+    {"TakesWordsUp", true, 10, {"aaaa ", "bb cc\n"}, 0, 0, true, {"aaaa bb ", "cc\n"}},
+    {"TakesWholeHardLineUp", true, 10, {"aaaa ", "bb\n"}, 0, 0, true, {"aaaa bb\n"}},
+    {"TakesUpOneBlank", true, 10, {"aaaa bbb ", " cc\n"}, 0, 0, true, {"aaaa bbb  ", "cc\n"}},
+    {"SoftPieceAtEndEndsPass", true, 10, {"aaaa "}, 0, 0, false, {"aaaa "}},
+    {"JoinsPieceCutInAWord", true, 10, {"aa", "aa bb\n"}, 0, 2, false, {"aaaa bb\n"}},
+    {"RemovesEmptyLine", true, 10, {"ab\n", "", "cd\n"}, 1, 0, false, {"ab\n", "cd\n"}},
+    {"KeepsOnlyLineEvenEmpty", true, 10, {""}, 0, 0, false, {""}},
+    {"SplitsInsertedLF", true, 10, {"ab\ncd\n"}, 0, 2, false, {"ab\n", "cd\n"}},
+    {"TabsCountToTheirStop", true, 10, {"a\tb\tc dd\n"}, 0, 0, true, {"a\tb\tc ", "dd\n"}},
+    // W = 5: a long word stays whole; no break character: the line stays.
+    {"LongWordStaysWhole", true, 5, {"abcdefgh ij\n"}, 0, 0, true, {"abcdefgh ", "ij\n"}},
+    {"NoBreakCharacter", true, 5, {"abcdefghijklmnopqrst\n"}, 0, 0, true, {"abcdefghijklmnopqrst\n"}},
+    // A negative width counts as 0: every word on a row of its own.
+    {"NegativeWidth", true, -4, {"aa bb-cc\n"}, 0, 0, true, {"aa ", "bb-", "cc\n"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Forms, ReflowTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The counter: an edit after the line's first break stops at its paragraph's
+// fitting hard line; one whose pass began a line early runs on.
+TEST_F(EditTest, WrapPassStopsWhereTheCounterSays)
+{
+    const Lines doc = {"aaaa bbbb ", "cccc\n", "xxxxxxxxxxxx yy\n"};
+    W->WordWrap = true;
+    W->VisibleCols = 10;
+
+    SetText(doc);
+    W->Reflow(0, 7, false);
+    EXPECT_EQ(Text(), doc) << "stopped at the fitting hard line";
+
+    SetText(doc);
+    W->Reflow(1, 0, false); // before the first break: begins at line 0 with k = 1
+    EXPECT_EQ(Text(), (Lines{"aaaa bbbb ", "cccc\n", "xxxxxxxxxxxx ", "yy\n"}));
+}
+
+TEST_F(EditTest, PlainReflowRepaintsChangedLineAndRowsBelow)
+{
+    SetText({"1\n", "22", "3\n", "4\n", "5\n"}); // the LF of the second line deleted
+    W->Scroller->XPos = 0;
+    W->Scroller->YPos = 0;
+    PwProcessEvents();
+    PwClearInvalidationLog(W->HWindow);
+    W->Reflow(1, 2, false);
+    const auto log = PwGetInvalidationLog(W->HWindow);
+    ASSERT_GE(log.size(), 2u);
+    const TRect client = W->GetClientRect();
+    const int top1 = W->LineHeight + W->TopMargin;
+    EXPECT_EQ(log[0].Rect, TRect(2 * W->CharWidth + W->LeftMargin, top1, client.right, top1 + W->LineHeight));
+    EXPECT_TRUE(log[0].Erase);
+    EXPECT_EQ(log[1].Rect, TRect(client.left, 2 * W->LineHeight + W->TopMargin, client.right, client.bottom));
+    EXPECT_TRUE(log[1].Erase);
+}
+
+TEST_F(EditTest, ReflowFailureShowsBoxAndSkipsRepaint)
+{
+    SetText({"abx\nycd\n"});
+    PwClearInvalidationLog(W->HWindow);
+    HStrFailNthAllocation(1);
+    W->Reflow(0, 2, false);
+    HStrFailNthAllocation(0);
+    ASSERT_EQ(PwMessageBoxCalls().size(), 1u);
+    EXPECT_EQ(PwMessageBoxCalls()[0].Text.rfind("string allocation error In file: src/bulkpane line: ", 0), 0u);
+    EXPECT_TRUE(PwGetInvalidationLog(W->HWindow).empty());
+}
+
+TEST_F(EditTest, SwitchingWordWrapKeepsTextCaretAndSelection)
+{
+    SetText({"aaaa bbbb cccc dddd\n", "ee\n", "ffff gggg hhhh"});
+    W->VisibleCols = 10;
+    W->SetSelectionOffsets(27, 12);
+    const std::string text = Joined();
+
+    W->SetWordWrap(true);
+    EXPECT_TRUE(W->WordWrap);
+    EXPECT_EQ(Text(), (Lines{"aaaa bbbb ", "cccc dddd\n", "ee\n", "ffff gggg ", "hhhh"}));
+    EXPECT_EQ(Joined(), text);
+    EXPECT_TRUE(W->HasSelection);
+    EXPECT_EQ(Caret(), 27u);
+    EXPECT_EQ(Anchor(), 12u);
+
+    W->SetWordWrap(false);
+    EXPECT_FALSE(W->WordWrap);
+    EXPECT_EQ(Text(), (Lines{"aaaa bbbb cccc dddd\n", "ee\n", "ffff gggg hhhh"}));
+    EXPECT_EQ(Caret(), 27u);
+    EXPECT_EQ(Anchor(), 12u);
+
+    // The state already set: no line changes, everything repainted, caret kept.
+    W->SetCaretOffset(5);
+    PwClearInvalidationLog(W->HWindow);
+    W->SetWordWrap(false);
+    EXPECT_EQ(Text(), (Lines{"aaaa bbbb cccc dddd\n", "ee\n", "ffff gggg hhhh"}));
+    EXPECT_EQ(Caret(), 5u);
+    bool whole = false;
+    for (const auto& inv : PwGetInvalidationLog(W->HWindow))
+        whole = whole || (inv.Erase && inv.Rect.left <= 0 && inv.Rect.top <= 0 &&
+                          inv.Rect.right >= W->GetClientRect().right && inv.Rect.bottom >= W->GetClientRect().bottom);
+    EXPECT_TRUE(whole);
+}
+
+TEST_F(EditTest, EditsUnderWordWrapKeepOffsetsAndRows)
+{
+    SetText({"one two three four five six\n"});
+    W->VisibleCols = 10;
+    W->SetWordWrap(true);
+    W->SetCaretOffset(3);
+    Type(" and");
+    EXPECT_EQ(Joined(), "one and two three four five six\n");
+    for (uint32_t i = 0; i + 1 < W->Lines->size(); ++i)
+        EXPECT_EQ((*W->Lines)[i].c_str()[(*W->Lines)[i].length() - 1], ' ') << i;
+    EXPECT_EQ(Caret(), 7u);
+    W->DeleteSubText(0, 0xFFFFFFFF); // up to the last LF
+    EXPECT_EQ(Text(), (Lines{"\n"}));
+    W->DeleteSelection(); // the last LF: the only line becomes empty and stays
+    EXPECT_EQ(Text(), (Lines{""}));
+    Type("x");
+    EXPECT_EQ(Text(), (Lines{"x"}));
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// The line start cache behind BPLineColToOffset and BPOffsetToLineCol gives
+// exactly the results of the walk from the first line, whatever changed the
+// array in between.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "bplines.h"
+
+namespace {
+
+uint32_t WalkOffset(const TBPLineArray& a, int32_t line, int32_t col)
+{
+    uint32_t count = line < 0 ? 0 : uint32_t(line);
+    if (count > a.size()) count = a.size();
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < count; ++i) sum += a[i].length();
+    return sum + uint32_t(col);
+}
+
+void WalkLineCol(const TBPLineArray& a, uint32_t offset, int32_t& line, int32_t& col)
+{
+    uint32_t sum = 0;
+    for (uint32_t i = 0; i < a.size(); ++i) {
+        uint32_t before = sum;
+        sum += a[i].length();
+        if (sum > offset) {
+            line = int32_t(i);
+            col = int32_t(offset - before);
+            return;
+        }
+    }
+    if (a.size() == 0) {
+        line = col = 0;
+        return;
+    }
+    const _string& last = a[a.size() - 1];
+    uint32_t len = last.length();
+    line = int32_t(a.size() - 1);
+    col = int32_t((len && last[len - 1] == '\n') ? len - 1 : len);
+}
+
+_string Line(std::mt19937& rng)
+{
+    static const char* texts[] = {"", "\n", "a\n", "abc\n", "soft ", "xyz", "longer line\n"};
+    return _string(texts[rng() % 7]);
+}
+
+void ExpectSame(const TBPLineArray& a, std::mt19937& rng, int probes)
+{
+    uint32_t total = WalkOffset(a, int32_t(a.size()), 0);
+    for (int p = 0; p < probes; ++p) {
+        int32_t line = int32_t(rng() % (a.size() + 3)) - 1;
+        int32_t col = int32_t(rng() % 5);
+        ASSERT_EQ(BPLineColToOffset(a, line, col), WalkOffset(a, line, col));
+        uint32_t off = rng() % (total + 4);
+        if (p % 17 == 0) off = 0xFFFFFFFFu;
+        int32_t l1, c1, l2, c2;
+        BPOffsetToLineCol(a, off, l1, c1);
+        WalkLineCol(a, off, l2, c2);
+        ASSERT_EQ(l1, l2) << "offset " << off;
+        ASSERT_EQ(c1, c2) << "offset " << off;
+    }
+}
+
+} // namespace
+
+TEST(LineStartCache, MatchesTheWalkAcrossEveryKindOfChange)
+{
+    std::mt19937 rng(7);
+    TBPLineArray a;
+    for (int i = 0; i < 300; ++i) a.push_back(Line(rng));
+    for (int step = 0; step < 3000; ++step) {
+        uint32_t n = a.size();
+        switch (rng() % 9) {
+        case 0: a.push_back(Line(rng)); break;
+        case 1: if (n > 1) a.pop_back(); break;
+        case 2: a.insert(a.begin() + rng() % (n + 1), Line(rng)); break;
+        case 3: if (n > 1) a.erase(a.begin() + rng() % n); break;
+        case 4: if (n) a[rng() % n].append('q'); break;
+        case 5: if (n) a[rng() % n] = Line(rng); break;
+        case 6: {
+            // A reference kept across conversions, changed afterwards.
+            if (!n) break;
+            _string& kept = a[rng() % n];
+            ExpectSame(a, rng, 3);
+            kept.append(_string("held"));
+            break;
+        }
+        case 7: if (n) a.back().append('z'); break;
+        case 8: if (n) a.front().resize(0); break;
+        }
+        ExpectSame(a, rng, 4);
+    }
+}
+
+TEST(LineStartCache, EmptyLinesAndTheEnd)
+{
+    TBPLineArray a;
+    int32_t l, c;
+    BPOffsetToLineCol(a, 5, l, c);
+    EXPECT_EQ(l, 0);
+    EXPECT_EQ(c, 0);
+    EXPECT_EQ(BPLineColToOffset(a, 3, 2), 2u);
+    a.push_back(_string(""));
+    a.push_back(_string("ab"));
+    a.push_back(_string(""));
+    std::mt19937 rng(1);
+    ExpectSame(a, rng, 50);
+}

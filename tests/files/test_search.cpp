@@ -1,0 +1,307 @@
+// The search primitive, one search step with its wrap-around question,
+// Replace and Replace All, and the Find, Replace and Next commands through
+// the real modeless dialogs.
+#include "fixture.h"
+
+namespace {
+
+class TEnablerProbe : public TCommandEnabler {
+public:
+    explicit TEnablerProbe(uint id) : TCommandEnabler(id) {}
+    void Enable(bool enable) override
+    {
+        Enabled = enable;
+        Handled = true;
+    }
+    bool Enabled = false;
+};
+
+bool Enabled(TBulkpaneSearch* w, uint id)
+{
+    TEnablerProbe ce(id);
+    w->EvCommandEnable(ce);
+    return ce.Enabled;
+}
+
+} // namespace
+
+class SearchTest : public FilesTest {
+protected:
+    std::string Selected()
+    {
+        if (!W->HasSelection) return "<none>";
+        uint32_t a = W->LineColToOffset(W->CaretLine, W->CaretCol);
+        uint32_t b = W->LineColToOffset(W->AnchorLine, W->AnchorCol);
+        return Bytes(W->GetSubText(a, b));
+    }
+    uint32_t CaretOffset() { return W->LineColToOffset(W->CaretLine, W->CaretCol); }
+    void Find(const char* text, uint32_t flags)
+    {
+        std::strcpy(W->SearchData.FindWhat, text);
+        W->SearchData.Flags = flags;
+        W->DoSearch();
+    }
+    std::string Text()
+    {
+        std::string t;
+        for (const std::string& l : Lines()) t += l;
+        return t;
+    }
+};
+
+TEST_F(SearchTest, SearchDownAndUpFromTheCaret)
+{
+    SetText({"abc abc\n", "xabcx\n"});
+    // Down with the caret before a match finds it; again finds the next.
+    EXPECT_EQ(W->Search(-1, "abc", true, false, false), 0);
+    EXPECT_EQ(W->CaretCol, 0);
+    EXPECT_EQ(W->AnchorCol, 3);
+    EXPECT_EQ(W->Search(-1, "abc", true, false, false), 4);
+    EXPECT_EQ(W->Search(-1, "abc", true, false, false), 9);
+    EXPECT_EQ(W->CaretLine, 1);
+    EXPECT_EQ(W->Search(-1, "abc", true, false, false), -1);
+    // Not found: the selection collapsed to its later end.
+    EXPECT_FALSE(W->HasSelection);
+    EXPECT_EQ(W->CaretLine, 1);
+    EXPECT_EQ(W->CaretCol, 4);
+
+    // Up with the caret at the start of a match finds that match, then the previous.
+    W->SetCaret(0, 4);
+    EXPECT_EQ(W->Search(-1, "abc", true, false, true), 4);
+    EXPECT_EQ(W->Search(-1, "abc", true, false, true), 0);
+    // Nothing lies before a match at the very start: not found, rather than
+    // the same match again.
+    EXPECT_EQ(W->Search(-1, "abc", true, false, true), -1);
+    EXPECT_FALSE(W->HasSelection);
+    EXPECT_EQ(W->CaretCol, 0);
+}
+
+TEST_F(SearchTest, SearchUpFindsOverlappingMatchOneBefore)
+{
+    SetText({"aaaa\n"});
+    W->SetCaret(0, 2);
+    EXPECT_EQ(W->Search(-1, "aa", true, false, true), 2);
+    EXPECT_EQ(W->Search(-1, "aa", true, false, true), 1);
+    EXPECT_EQ(W->Search(-1, "aa", true, false, true), 0);
+}
+
+TEST_F(SearchTest, SearchRules)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* text;
+        bool matchCase, wholeWord;
+        int32_t expected;
+    };
+    const std::vector<Case> cases = {
+        {"case off folds ascii", {"xx aBc\n"}, "ABC", false, false, 3},
+        {"case on", {"abc ABC\n"}, "ABC", true, false, 4},
+        {"accented capital only itself", {"\xe9\xc9\n"}, "\xc9", false, false, 1},
+        {"accented small only itself", {"\xc9\n"}, "\xe9", false, false, -1},
+        {"whole: punctuation", {"cats cat.\n"}, "cat", true, true, 5},
+        {"whole: line end", {"scat cat\n"}, "cat", true, true, 5},
+        {"whole: digit is no letter", {"cats cat9\n"}, "cat", true, true, 5},
+        {"whole: underscore", {"cat_1\n"}, "cat", true, true, 0},
+        {"whole: 2cat", {"2cat\n"}, "cat", true, true, 1},
+        {"whole: inside word", {"scats\n"}, "cat", true, true, -1},
+        {"whole: high byte is no letter", {"\xe9" "cat\xe9\n"}, "cat", true, true, 1},
+        {"never across a line end", {"ab\n", "cd\n"}, "b\nc", true, false, -1},
+        {"soft break", {"well-", "known\n"}, "well-known", true, false, -1},
+        {"empty text at the first position", {"abc\n"}, "", true, false, 0},
+        {"nul in the line", {std::string("a\0b\n", 4)}, "b", true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetText(c.lines);
+        EXPECT_EQ(W->Search(-1, c.text, c.matchCase, c.wholeWord, false), c.expected);
+    }
+}
+
+TEST_F(SearchTest, SearchFromAnOffsetAndAtTheEndOfALastLineWithoutLf)
+{
+    SetText({"one two\n", "two one"});
+    EXPECT_EQ(W->Search(5, "two", true, false, false), 8);
+    W->SetCaret(1, 7); // the very end, no LF
+    EXPECT_EQ(W->Search(-1, "one", true, false, true), 12);
+    // With from >= 0 a failed search changes nothing.
+    W->SetSelection(0, 0, 0, 3);
+    EXPECT_EQ(W->Search(0, "zzz", true, false, false), -1);
+    EXPECT_TRUE(W->HasSelection);
+}
+
+TEST_F(SearchTest, FindNextAsksToWrapAndSearchesAgain)
+{
+    SetText({"find me\n", "other\n"});
+    W->SetCaret(1, 0);
+    std::vector<std::string> asked;
+    PwSetMessageBoxHandler([&](const PwMessageBoxCall& call) {
+        asked.push_back(call.Text);
+        EXPECT_EQ(call.Flags, 0x2024u);
+        EXPECT_EQ(call.Owner, nullptr);
+        return IDYES;
+    });
+    Find("find", FR_DOWN | FR_FINDNEXT);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "String \"find\" not found.  Continue search at beginning of document?");
+    EXPECT_EQ(Selected(), "find");
+    EXPECT_EQ(W->CaretLine, 0);
+
+    // Up from the top: continue at the end.
+    asked.clear();
+    W->SetCaret(0, 0);
+    Find("other", FR_FINDNEXT);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], "String \"other\" not found.  Continue search at end of document?");
+    EXPECT_EQ(Selected(), "other");
+
+    // Nowhere: Yes asks again, No ends.
+    int answers = 0;
+    PwSetMessageBoxHandler([&](const PwMessageBoxCall&) { return ++answers < 3 ? IDYES : IDNO; });
+    Find("absent", FR_DOWN | FR_FINDNEXT);
+    EXPECT_EQ(answers, 3);
+}
+
+TEST_F(SearchTest, ReplaceReplacesTheSelectionThenSelectsTheNext)
+{
+    SetText({"a cat, a cat.\n"});
+    std::strcpy(W->SearchData.ReplaceWith, "dog");
+    // Nothing selected: only finds.
+    Find("cat", FR_DOWN | FR_REPLACE);
+    EXPECT_EQ(Text(), "a cat, a cat.\n");
+    EXPECT_EQ(Selected(), "cat");
+    W->DoSearch();
+    EXPECT_EQ(Text(), "a dog, a cat.\n");
+    EXPECT_EQ(W->CaretCol, 9);
+    AnswerBoxes(IDNO);
+    W->DoSearch();
+    EXPECT_EQ(Text(), "a dog, a dog.\n");
+    EXPECT_EQ(PwMessageBoxCalls().size(), 1u); // asked to wrap
+}
+
+TEST_F(SearchTest, ReplaceAllDownFromTheCaret)
+{
+    SetText({"cat cat\n", "cat\n", "xcat cat\n"});
+    W->SetCaret(0, 4);
+    std::strcpy(W->SearchData.ReplaceWith, "a cat");
+    Find("cat", FR_DOWN | FR_REPLACEALL | FR_WHOLEWORD | FR_MATCHCASE);
+    EXPECT_EQ(Text(), "cat a cat\n" "a cat\n" "xcat a cat\n");
+    EXPECT_FALSE(W->HasSelection);
+    EXPECT_EQ(CaretOffset(), static_cast<uint32_t>(Text().size() - 1)); // after the last replacement
+    EXPECT_TRUE(PwMessageBoxCalls().empty());
+    // Each replacement is one undo step.
+    W->Undo();
+    EXPECT_EQ(Text(), "cat a cat\n" "a cat\n" "xcat cat\n");
+}
+
+TEST_F(SearchTest, ReplaceAllUpDoesNotSearchWhatItInserted)
+{
+    SetText({"a a\n", "xa\n"});
+    W->SetCaret(1, 2);
+    std::strcpy(W->SearchData.ReplaceWith, "aa");
+    Find("a", FR_REPLACEALL);
+    EXPECT_EQ(Text(), "aa aa\n" "xaa\n");
+    EXPECT_TRUE(PwMessageBoxCalls().empty());
+
+    // A replacement that starts with the text, and a match whose start lies
+    // in the line before.
+    SetText({"abab\n"});
+    W->SetCaret(0, 4);
+    std::strcpy(W->SearchData.ReplaceWith, "abXab");
+    Find("ab", FR_REPLACEALL);
+    EXPECT_EQ(Text(), "abXababXab\n");
+}
+
+TEST_F(SearchTest, ReplaceAllReplacesTheShownSelectionAndStopsSilently)
+{
+    SetText({"zz one\n"});
+    W->SetSelection(0, 0, 0, 2); // not a match
+    std::strcpy(W->SearchData.ReplaceWith, "two");
+    Find("one", FR_DOWN | FR_REPLACEALL);
+    EXPECT_EQ(Text(), "two two\n");
+    EXPECT_TRUE(PwMessageBoxCalls().empty());
+}
+
+TEST_F(SearchTest, ReplaceDoesNothingWhileReadOnly)
+{
+    SetText({"cat cat\n"});
+    W->ReadOnly = true;
+    std::strcpy(W->SearchData.ReplaceWith, "dog");
+    Find("cat", FR_DOWN | FR_REPLACEALL);
+    EXPECT_EQ(Text(), "cat cat\n");
+    W->SetCaret(0, 7);
+    Find("cat", FR_REPLACEALL);
+    EXPECT_EQ(Text(), "cat cat\n");
+    W->ReadOnly = false;
+}
+
+TEST_F(SearchTest, CommandsThroughTheDialogs)
+{
+    SetText({"one two one\n"});
+    EXPECT_TRUE(Enabled(W, CM_EDITFIND));
+    EXPECT_TRUE(Enabled(W, CM_EDITREPLACE));
+    EXPECT_FALSE(Enabled(W, CM_EDITFINDNEXT)); // no find text yet
+
+    W->SendMessage(WM_COMMAND, CM_EDITFIND, 0);
+    EXPECT_EQ(W->SearchCmd, static_cast<int16_t>(CM_EDITFIND));
+    ASSERT_NE(PwOpenFindReplaceDialog(), nullptr);
+    EXPECT_EQ(PwOpenFindReplaceDialog(), W->SearchDialog);
+    EXPECT_FALSE(Enabled(W, CM_EDITFIND));
+    EXPECT_FALSE(Enabled(W, CM_EDITREPLACE));
+    EXPECT_FALSE(PwFindReplacePress(FR_FINDNEXT)); // disabled without a text
+
+    PwFindReplaceSetText("one");
+    PwFindReplaceSetOptions(true, true, true);
+    ASSERT_TRUE(PwFindReplacePress(FR_FINDNEXT));
+    EXPECT_EQ(Selected(), "one");
+    EXPECT_STREQ(W->SearchData.FindWhat, "one");
+    EXPECT_EQ(W->SearchData.Flags & (FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD | FR_FINDNEXT),
+              FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD | FR_FINDNEXT);
+    EXPECT_TRUE(Enabled(W, CM_EDITFINDNEXT));
+
+    // Next (F3) continues with the dialog's options.
+    W->SendMessage(WM_COMMAND, CM_EDITFINDNEXT, 0);
+    EXPECT_EQ(W->CaretCol, 8);
+
+    // Cancel: the dialog closes, the commands come back.
+    ASSERT_TRUE(PwFindReplacePress(FR_DIALOGTERM));
+    EXPECT_EQ(W->SearchCmd, 0);
+    EXPECT_EQ(PwOpenFindReplaceDialog(), nullptr);
+    EXPECT_NE(W->SearchDialog, nullptr); // kept until the next command
+    EXPECT_TRUE(Enabled(W, CM_EDITFIND));
+
+    // Replace: the same data; Replace All through the button.
+    W->SendMessage(WM_COMMAND, CM_EDITREPLACE, 0);
+    EXPECT_EQ(W->SearchCmd, static_cast<int16_t>(CM_EDITREPLACE));
+    W->SetCaret(0, 0);
+    PwFindReplaceSetText(nullptr, "1");
+    ASSERT_TRUE(PwFindReplacePress(FR_REPLACEALL));
+    EXPECT_EQ(Text(), "1 two 1\n");
+    ASSERT_TRUE(PwFindReplacePress(FR_DIALOGTERM));
+
+    // Next without a dialog uses the last text and options, searching up.
+    SetText({"ONE one\n"});
+    W->SetCaret(0, 7);
+    W->SearchData.Flags &= ~FR_DOWN;
+    delete W->SearchDialog;
+    W->SearchDialog = nullptr;
+    W->SendMessage(WM_COMMAND, CM_EDITFINDNEXT, 0);
+    EXPECT_EQ(W->CaretCol, 4);
+}
+
+TEST_F(SearchTest, TheRegisteredMessageRoutesToTheSearchStep)
+{
+    uint msg = RegisterWindowMessage("commdlg_FindReplace");
+    EXPECT_GE(msg, 0xC000u);
+    SetText({"abc\n"});
+    std::strcpy(W->SearchData.FindWhat, "c");
+    FINDREPLACE fr{};
+    fr.Flags = FR_DOWN | FR_FINDNEXT;
+    W->SendMessage(msg, 0, reinterpret_cast<LPARAM>(&fr));
+    EXPECT_EQ(Selected(), "c");
+    W->SearchCmd = static_cast<int16_t>(CM_EDITFIND);
+    fr.Flags = FR_DIALOGTERM;
+    W->SendMessage(msg, 0, reinterpret_cast<LPARAM>(&fr));
+    EXPECT_EQ(W->SearchCmd, 0);
+    EXPECT_EQ(W->SearchData.Flags, FR_DIALOGTERM);
+}
