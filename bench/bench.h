@@ -32,7 +32,7 @@ uint64_t BenchCurrentRss();
 void BenchResetPeakRss();
 // A generated document of about `bytes` bytes (CR LF line ends): lines of
 // mixed lengths averaging about 70 bytes with tabs and a few very long
-// lines; the word "zebra" about once per 1000 bytes. Made once per size.
+// lines; the word "zebra" about once per 900 bytes. Made once per size.
 std::string BenchDocument(const BenchOptions& options, uint64_t bytes);
 // "100 MB", "1.0 GiB".
 std::string BenchSizeName(uint64_t bytes);

@@ -9,7 +9,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "applicat.h"
 #include "bench.h"
+#include "scroller.h"
 #include "bpsearch.h"
 #include "testseam.h"
 
@@ -32,6 +34,7 @@ public:
         TBulkpaneSearch::Paint(dc, erase, rect);
     }
     double FirstPaint = 0;
+    void Pump(uint32_t stored) { PumpPoint(stored); }
 };
 
 struct Window {
@@ -132,12 +135,12 @@ PW_BENCH(Files)
             std::strcpy(w->SearchData.ReplaceWith, "zebras");
             w->SearchData.Flags = FR_DOWN | FR_MATCHCASE | FR_WHOLEWORD | FR_REPLACEALL;
             uint64_t linesBefore = 0;
-            for (const _string& l : *w->Lines) linesBefore += l.length();
+            for (const _string& l : static_cast<const TBPLineArray&>(*w->Lines)) linesBefore += l.length();
             double t0 = BenchNow();
             w->DoSearch();
             double t1 = BenchNow();
             uint64_t linesAfter = 0;
-            for (const _string& l : *w->Lines) linesAfter += l.length();
+            for (const _string& l : static_cast<const TBPLineArray&>(*w->Lines)) linesAfter += l.length();
             double replaced = double(linesAfter - linesBefore);
             BenchReport("replace all of a frequent word", size,
                         Fmt("%.2f s for %.0f replacements", t1 - t0, replaced));
@@ -147,5 +150,39 @@ PW_BENCH(Files)
             BenchReport("undo one replacement", size, Fmt("%.3f ms", (u1 - u0) * 1e3));
         }
         w->Modified = false;
+    }
+}
+
+// The cost of one pump point of a load (scroll ranges, WM_ENTERIDLE, the
+// platform's pump of waiting messages), away from the start of the text.
+PW_BENCH(PumpPoint)
+{
+    (void)options;
+    Window win;
+    TBenchPane* w = win.Pane;
+    for (int i = 0; i < 2000; ++i) w->Lines->push_back(_string("line of text\n"));
+    w->Scroller->ScrollTo(0, 10);
+    const int n = 5000;
+    double t0 = BenchNow();
+    for (int i = 0; i < n; ++i) GetApplicationObject()->PumpWaitingMessages();
+    double t1 = BenchNow();
+    for (int i = 0; i < n; ++i) {
+        w->Lines->push_back(_string("line of text\n"));
+        w->Pump(1024 + 128 * uint32_t(i));
+    }
+    double t2 = BenchNow();
+    BenchReport("pump of waiting messages", 0, Fmt("%.1f us per call", (t1 - t0) / n * 1e6));
+    BenchReport("pump point of a load", 0, Fmt("%.1f us per pump point", (t2 - t1) / n * 1e6));
+}
+
+// Only the two opens, without wrap first.
+PW_BENCH(OpenOnly)
+{
+    for (uint64_t requested : options.Sizes) {
+        std::string path = BenchDocument(options, requested);
+        uint64_t size = FileSize(path);
+        Window win;
+        OpenCase(win.Pane, path, size, false);
+        OpenCase(win.Pane, path, size, true);
     }
 }

@@ -89,7 +89,7 @@ std::string BenchDocument(const BenchOptions& options, uint64_t bytes)
     std::ofstream f(path + ".tmp", std::ios::binary | std::ios::trunc);
     uint64_t written = 0;
     uint64_t lineNo = 0;
-    uint64_t bytesPerZebra = 1000, sinceZebra = 0;
+    uint64_t bytesPerZebra = 890, sinceZebra = 0;
     while (written + out.size() < bytes) {
         ++lineNo;
         // Mostly 0..140 characters (average about 70), a few very long ones.

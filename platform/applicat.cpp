@@ -21,6 +21,7 @@
 
 // Defined in other files of the layer.
 void PwInstallIdleHook();
+void PwInitToggleKeysFromServer();
 void PwDrainNow();
 bool PwQuitPending();
 int PwQuitCode();
@@ -238,6 +239,7 @@ TApplication::TApplication(const char* name)
       argv = gQtArgvDefault;
     }
     new QApplication(argc, argv);
+    PwInitToggleKeysFromServer();
   }
   QApplication::setQuitOnLastWindowClosed(false);
   gApp = this;

@@ -142,8 +142,8 @@ const uint32 PD_USEDEVMODECOPIES = 0x00040000;
 const uint32 PD_DISABLEPRINTTOFILE = 0x00080000;
 const uint32 PD_HIDEPRINTTOFILE = 0x00100000;
 
-// The Print dialog (QPrintDialog) or, with PD_PRINTSETUP, the Print Setup
-// dialog (QPageSetupDialog) on the printer the data names.
+// The Print dialog or, with PD_PRINTSETUP, the Print Setup
+// dialog, on the printer the data names.
 class TPrintDialog {
  public:
   class TData {

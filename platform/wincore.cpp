@@ -71,6 +71,7 @@ struct PwWnd {
   bool Destroying = false;
   bool Enabled = true;
   bool InPaint = false;
+  bool NoRedraw = false;  // WM_SETREDRAW FALSE: no painting, scrolling only invalidates
   uint64_t Order = 0;  // creation order (parents before children)
 };
 
@@ -415,7 +416,7 @@ void DeliverPaints() {
   for (int guard = 0; guard < 8; ++guard) {
     std::vector<PwWnd*> due;
     for (auto& [k, w] : gWindows)
-      if (!w->Update.isEmpty() && !w->Destroying && !w->InPaint) due.push_back(w);
+      if (!w->Update.isEmpty() && !w->Destroying && !w->InPaint && !w->NoRedraw) due.push_back(w);
     if (due.empty()) return;
     std::sort(due.begin(), due.end(), [](PwWnd* a, PwWnd* b) { return a->Order < b->Order; });
     for (PwWnd* w : due) {
@@ -480,7 +481,7 @@ void OnAboutToBlock() {
     return;
   }
   for (auto& [k, w] : gWindows)
-    if (!w->Update.isEmpty() && !w->Destroying) {
+    if (!w->Update.isEmpty() && !w->Destroying && !w->NoRedraw) {
       RequestDrain();
       return;
     }
@@ -1265,6 +1266,10 @@ LRESULT PwDefWindowProc(HWND hwnd, uint msg, WPARAM wp, LPARAM lp) {
     }
     case WM_ERASEBKGND:
       return EraseBackground(w);
+    case WM_SETREDRAW:
+      w->NoRedraw = !wp;
+      if (wp && !w->Update.isEmpty()) RequestDrain();
+      return 0;
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
@@ -1490,7 +1495,7 @@ BOOL ValidateRect(HWND hwnd, const RECT* rect) {
 BOOL UpdateWindow(HWND hwnd) {
   PwWnd* w = Rec(hwnd);
   if (!w) return FALSE;
-  if (!w->Update.isEmpty() && !w->InPaint) {
+  if (!w->Update.isEmpty() && !w->InPaint && !w->NoRedraw) {
     QRegion before = w->Update;
     SendMessage(hwnd, WM_PAINT, 0, 0);
     if ((w = Rec(hwnd)) && w->Update == before) {
@@ -1520,6 +1525,10 @@ BOOL ScrollWindow(HWND hwnd, int dx, int dy, const RECT* rect, const RECT* clip)
   QRect area = rect ? QRect(QPoint(rect->left, rect->top), QPoint(rect->right - 1, rect->bottom - 1)) & all : all;
   if (clip) area &= QRect(QPoint(clip->left, clip->top), QPoint(clip->right - 1, clip->bottom - 1));
   if (area.isEmpty() || (!dx && !dy)) return TRUE;
+  if (w->NoRedraw) {  // the pixels are stale anyway: repaint the area later
+    AddUpdate(w, QRegion(area), true);
+    return TRUE;
+  }
   {
     PwCaretOff off(hwnd);
     HideCaret(hwnd);

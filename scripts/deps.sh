@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the editor and the tests need, when any is missing.
 set -euo pipefail
-pkgs=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev
+pkgs=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev
       fonts-dejavu-core fonts-liberation2
       xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils)
 missing=()

@@ -4,6 +4,7 @@
 
 #include "applicat.h"
 #include "bpprint.h"
+#include "bpsearch.h"
 #include "bulkpane.h"
 
 namespace {
@@ -11,6 +12,8 @@ namespace {
 // Until the application's Print command exists: Ctrl+Shift+P prints the
 // document through the print dialog.
 const uint CM_PREVIEWPRINT = 3290;
+// Until the File menu exists: Ctrl+S saves the document under its name.
+const uint CM_PREVIEWSAVE = 3291;
 
 class TPreviewApp : public TApplication {
 public:
@@ -18,16 +21,28 @@ public:
 
     void InitMainWindow() override
     {
-        TBulkpane* client = new TBulkpane(nullptr);
+        TBulkpaneSearch* client = new TBulkpaneSearch(nullptr);
         TFrameWindow* frame = new TFrameWindow(nullptr, " - Penwright", client);
         SetMainWindow(frame);
         Client = client;
         Printer = std::make_unique<TBulkpanePrinter>(this);
-        const ACCEL print = {FVIRTKEY | FCONTROL | FSHIFT, 'P', CM_PREVIEWPRINT};
-        frame->SetAccelerators(CreateAcceleratorTable(&print, 1));
-        // Opening File (when given) goes here once the document files exist.
-        (void)File;
+        const ACCEL keys[] = {
+            {FVIRTKEY | FCONTROL | FSHIFT, 'P', CM_PREVIEWPRINT},
+            {FVIRTKEY | FCONTROL, 'S', CM_PREVIEWSAVE},
+            {FVIRTKEY | FCONTROL, 'F', CM_EDITFIND},
+            {FVIRTKEY | FCONTROL, 'H', CM_EDITREPLACE},
+            {FVIRTKEY, VK_F3, CM_EDITFINDNEXT},
+        };
+        frame->SetAccelerators(CreateAcceleratorTable(keys, 5));
     }
+
+    void InitInstance() override
+    {
+        TApplication::InitInstance();
+        if (File && *File) Client->Open(File);
+    }
+
+    void CmPreviewSave() { Client->Save(Client->FileData.FileName); }
 
     void CmPreviewPrint()
     {
@@ -41,7 +56,7 @@ public:
 
 private:
     const char* File;
-    TBulkpane* Client = nullptr;
+    TBulkpaneSearch* Client = nullptr;
     std::unique_ptr<TBulkpanePrinter> Printer;
 
     DECLARE_RESPONSE_TABLE(TPreviewApp);
@@ -49,6 +64,7 @@ private:
 
 DEFINE_RESPONSE_TABLE1(TPreviewApp, TApplication)
   EV_COMMAND(CM_PREVIEWPRINT, CmPreviewPrint),
+  EV_COMMAND(CM_PREVIEWSAVE, CmPreviewSave),
 END_RESPONSE_TABLE;
 
 } // namespace

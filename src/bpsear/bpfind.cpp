@@ -38,6 +38,10 @@ int AskWithoutOwner(TWindow* window, const char* text)
 
 uint32_t TBulkpaneSearch::DoSearch()
 {
+    // Replace All selects and scrolls to every match: with redrawing off the
+    // window is painted once at the end instead of at every step.
+    const bool bulk = (SearchData.Flags & FR_REPLACEALL) && HWindow;
+    if (bulk) SendMessage(WM_SETREDRAW, FALSE);
     for (;;) {
         const uint32_t flags = SearchData.Flags;
         const bool down = (flags & FR_DOWN) != 0;
@@ -79,6 +83,11 @@ uint32_t TBulkpaneSearch::DoSearch()
             }
         }
         if (!((flags & FR_REPLACEALL) || wrapped)) break;
+    }
+    if (bulk) {
+        SendMessage(WM_SETREDRAW, TRUE);
+        Invalidate(true);
+        UpdateCaret(true);
     }
     return SearchData.Flags;
 }

@@ -36,6 +36,23 @@ private:
     bool Saved;
 };
 
+// Places the caret for replaying an insertion at `offset`. An offset after
+// the text's final LF names the place after it, which only an empty last
+// line holds; a deletion may have taken that line (its LF deleted, then the
+// empty line joined), so the replay puts it back.
+void CaretForReplay(TBulkpane& w, uint32_t offset)
+{
+    w.SetCaretOffset(offset);
+    TBPLineArray& lines = *w.Lines;
+    const uint32_t last = lines.size() - 1;
+    const _string& line = lines[last];
+    if (line.empty() || line[line.length() - 1] != '\n') return;
+    if (offset < w.LineColToOffset(int32_t(last), int32_t(line.length()))) return;
+    lines.push_back(_string());
+    w.CaretLine = int32_t(last + 1);
+    w.CaretCol = 0;
+}
+
 } // namespace
 
 uint64_t TBulkpane::UndoRecordSerial() { return RecordSerial; }
@@ -132,7 +149,7 @@ void TBulkpane::UndoTextRecord(const TBPUndoItem& item)
         SelectForReplay(end, end - length);
         DeleteSelection();
     } else {
-        if (item.Start >= 0) SetCaretOffset(uint32_t(item.Start));
+        if (item.Start >= 0) CaretForReplay(*this, uint32_t(item.Start));
         InsertText(item.Content.c_str(), length);
     }
 }
@@ -141,7 +158,7 @@ void TBulkpane::RedoTextRecord(const TBPUndoItem& item)
 {
     const uint32_t length = item.Content.length();
     if (item.Offset == TBPUndoItem::kInserted) {
-        if (item.Start >= 0) SetCaretOffset(uint32_t(item.Start));
+        if (item.Start >= 0) CaretForReplay(*this, uint32_t(item.Start));
         InsertText(item.Content.c_str(), length);
         return;
     }

@@ -224,6 +224,10 @@ void TBulkpane::WrapPass(int32_t line, int32_t col, bool all, int32_t& marked)
         }
         if (isLastLine) return;
         if (WrapTakeUp(n, int64_t(width) - w - 1, marked)) continue;
+        // A TAB taken up may reach a later stop on this line than it did at
+        // the start of the next: a line that became too wide is examined
+        // again, and so broken.
+        if (DisplayWidth(lines[n].c_str(), lines[n].length(), TabSize) > width) continue;
         moveOn();
     }
 }
@@ -287,6 +291,10 @@ bool TBulkpane::WrapTakeUp(uint32_t n, int64_t room, int32_t& marked)
 
     uint32_t q = 0;
     for (int64_t column = 0; column < room && q + 1 < tlen; ++q) column = Advance(uint32_t(column), text[q], tab);
+    // An LF ends the paragraph: nothing after it moves up, even when the pass
+    // meets t before its inserted LF was split off.
+    const uint32_t lf = FindLF(t, 0);
+    if (lf != npos && lf < q) q = lf;
     uint32_t at = npos;
     for (uint32_t i = q + 1; i-- > 0;) {
         if (i < tlen && (IsBreak(text[i]) || text[i] == '\n')) {

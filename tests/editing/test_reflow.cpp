@@ -36,6 +36,7 @@ const ReflowCase kCases[] = {
     {"EmptyLineJoinsNext", false, 0, {"a\n", "", "b\n"}, 1, 0, false, {"a\n", "b\n"}},
     {"JoinsUntilAnLF", false, 0, {"a", "b", "c\n", "d"}, 0, 1, false, {"abc\n", "d"}},
     {"OnlyEmptyLineStays", false, 0, {""}, 0, 0, false, {""}},
+    {"EmptyLastLineAfterLFStays", false, 0, {"j\n", ""}, 1, 0, false, {"j\n", ""}},
     {"AllSplitsEveryLine", false, 0, {"a\nb\n", "c\nd\n"}, 0, 0, true, {"a\n", "b\n", "c\n", "d\n"}},
     // Word wrap on, W = 10.
     {"BreaksAfterFullPiece", true, 10, {"aaaa bbbb cccc\n"}, 0, 0, true, {"aaaa bbbb ", "cccc\n"}},
@@ -44,11 +45,25 @@ const ReflowCase kCases[] = {
     {"BlankMayStandPastWidth", true, 10, {"aaaa bbbbb cc\n"}, 0, 0, true, {"aaaa bbbbb ", "cc\n"}},
     {"TakesWordsUp", true, 10, {"aaaa ", "bb cc\n"}, 0, 0, true, {"aaaa bb ", "cc\n"}},
     {"TakesWholeHardLineUp", true, 10, {"aaaa ", "bb\n"}, 0, 0, true, {"aaaa bb\n"}},
+    // A pass begun a line early meets an LF not yet split off: only the
+    // text up to it moves up.
+    {"TakesUpNoTextPastAnLF", true, 40, {"i2t ", "_-a\n sw losok"}, 1, 1, false, {"i2t _-a\n", " sw losok"}},
     {"TakesUpOneBlank", true, 10, {"aaaa bbb ", " cc\n"}, 0, 0, true, {"aaaa bbb  ", "cc\n"}},
     {"SoftPieceAtEndEndsPass", true, 10, {"aaaa "}, 0, 0, false, {"aaaa "}},
     {"JoinsPieceCutInAWord", true, 10, {"aa", "aa bb\n"}, 0, 2, false, {"aaaa bb\n"}},
     {"RemovesEmptyLine", true, 10, {"ab\n", "", "cd\n"}, 1, 0, false, {"ab\n", "cd\n"}},
     {"KeepsOnlyLineEvenEmpty", true, 10, {""}, 0, 0, false, {""}},
+    // An empty last line after a hard line is the place after the final LF.
+    {"KeepsEmptyLastLineAfterLF", true, 10, {"j\n", ""}, 1, 0, false, {"j\n", ""}},
+    {"KeepsEmptyLastLineAfterLFAll", true, 10, {"aaaa bbbb cccc\n", ""}, 0, 0, true,
+     {"aaaa bbbb ", "cccc\n", ""}},
+    {"RemovesEmptyLastLineAfterSoftPiece", true, 10, {"aaaa ", ""}, 1, 0, false, {"aaaa "}},
+    {"LostLFJoinsEmptyLastLine", true, 10, {"ab", ""}, 0, 2, false, {"ab"}},
+    {"LostLFOnBreakDropsEmptyLastLine", true, 10, {"ab ", ""}, 0, 3, false, {"ab "}},
+    {"RemovesEmptyLineBeforeLast", true, 10, {"ab\n", "", ""}, 1, 0, false, {"ab\n", ""}},
+    // Breaking the document's last line adds no empty line after it.
+    {"BreakingLastHardLineAddsNoLine", true, 10, {"aaaa bbbbb\n"}, 0, 7, false, {"aaaa ", "bbbbb\n"}},
+    {"BreakingLastSoftLine", true, 10, {"aaaa bbbbb cc"}, 0, 0, true, {"aaaa bbbbb ", "cc"}},
     {"SplitsInsertedLF", true, 10, {"ab\ncd\n"}, 0, 2, false, {"ab\n", "cd\n"}},
     {"TabsCountToTheirStop", true, 10, {"a\tb\tc dd\n"}, 0, 0, true, {"a\tb\tc ", "dd\n"}},
     // W = 5: a long word stays whole; no break character: the line stays.
@@ -76,6 +91,18 @@ TEST_F(EditTest, WrapPassStopsWhereTheCounterSays)
     SetText(doc);
     W->Reflow(1, 0, false); // before the first break: begins at line 0 with k = 1
     EXPECT_EQ(Text(), (Lines{"aaaa bbbb ", "cccc\n", "xxxxxxxxxxxx ", "yy\n"}));
+}
+
+// Taking words up measures them from the next line's start; a TAB taken up
+// may then reach a later stop and make the line too wide: it is broken again.
+TEST_F(EditTest, TakenUpTabThatOverrunsIsBrokenAgain)
+{
+    W->WordWrap = true;
+    W->VisibleCols = 6;
+    W->TabSize = 4;
+    SetText({"\t", "\t 4w \n"});
+    W->Reflow(1, 0, false);
+    EXPECT_EQ(Text(), (Lines{"\t\t", " 4w \n"}));
 }
 
 TEST_F(EditTest, PlainReflowRepaintsChangedLineAndRowsBelow)
@@ -140,6 +167,100 @@ TEST_F(EditTest, SwitchingWordWrapKeepsTextCaretAndSelection)
         whole = whole || (inv.Erase && inv.Rect.left <= 0 && inv.Rect.top <= 0 &&
                           inv.Rect.right >= W->GetClientRect().right && inv.Rect.bottom >= W->GetClientRect().bottom);
     EXPECT_TRUE(whole);
+}
+
+// With word wrap the position after the text's final LF stays where it is
+// without: edits, undo and redo there keep the text in order.
+TEST_F(EditTest, WordWrapKeepsThePlaceAfterTheFinalLF)
+{
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrap" : "no wrap");
+        SetText({"j\n", "dxx"});
+        W->WordWrap = wrap;
+        W->VisibleCols = 10;
+        W->SetSelectionOffsets(2, 5);
+        Type("t");
+        EXPECT_EQ(Text(), (Lines{"j\n", "t"}));
+        EXPECT_EQ(Caret(), 3u);
+
+        // Deleting the last line's text, then undoing and redoing it.
+        W->SetSelectionOffsets(2, 3);
+        W->DeleteSelection();
+        EXPECT_EQ(Text(), (Lines{"j\n", ""}));
+        EXPECT_EQ(Caret(), 2u);
+        W->Undo();
+        EXPECT_EQ(Joined(), "j\nt");
+        W->Redo();
+        EXPECT_EQ(Text(), (Lines{"j\n", ""}));
+        W->Undo();
+        EXPECT_EQ(Joined(), "j\nt");
+        W->Redo();
+
+        // Typing there, then undoing and redoing it.
+        W->ClearUndo();
+        Type("u");
+        EXPECT_EQ(Text(), (Lines{"j\n", "u"}));
+        W->Undo();
+        EXPECT_EQ(Text(), (Lines{"j\n", ""}));
+        W->Redo();
+        EXPECT_EQ(Text(), (Lines{"j\n", "u"}));
+    }
+}
+
+// Deleting the last line's text and then the LF before it takes the empty
+// last line too; undoing both puts the text back after that LF.
+TEST_F(EditTest, UndoRestoresThePlaceAfterTheFinalLF)
+{
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrap" : "no wrap");
+        SetText({"ab\n", "cd"});
+        W->WordWrap = wrap;
+        W->VisibleCols = 10;
+        W->SetSelectionOffsets(5, 3);
+        W->ClearUndo();
+        Key(VK_BACK);
+        ASSERT_EQ(Text(), (Lines{"ab\n", ""}));
+        Key(VK_BACK);
+        ASSERT_EQ(Text(), (Lines{"ab"}));
+        W->Undo();
+        EXPECT_EQ(Joined(), "ab\n");
+        W->Undo();
+        EXPECT_EQ(Text(), (Lines{"ab\n", "cd"}));
+        W->Redo();
+        W->Redo();
+        EXPECT_EQ(Text(), (Lines{"ab"}));
+        W->Undo();
+        W->Undo();
+        EXPECT_EQ(Text(), (Lines{"ab\n", "cd"}));
+        EXPECT_FALSE(W->CanUndo());
+    }
+}
+
+TEST_F(EditTest, SwitchingWordWrapKeepsEmptyLastLine)
+{
+    SetText({"aaaa bbbb cccc\n", ""});
+    W->VisibleCols = 10;
+    W->SetCaretOffset(15); // after the final LF
+    ASSERT_EQ(W->CaretLine, 1);
+
+    W->SetWordWrap(true);
+    EXPECT_EQ(Text(), (Lines{"aaaa bbbb ", "cccc\n", ""}));
+    EXPECT_EQ(W->CaretLine, 2);
+    EXPECT_EQ(W->CaretCol, 0);
+
+    W->SetWordWrap(false);
+    EXPECT_EQ(Text(), (Lines{"aaaa bbbb cccc\n", ""}));
+    EXPECT_EQ(W->CaretLine, 1);
+
+    W->SetWordWrap(true);
+    EXPECT_EQ(Text(), (Lines{"aaaa bbbb ", "cccc\n", ""}));
+    EXPECT_EQ(Caret(), 15u);
+
+    // Without the empty last line the end of the text stays before the LF.
+    SetText({"j\n"});
+    W->SetWordWrap(false);
+    W->SetWordWrap(true);
+    EXPECT_EQ(Text(), (Lines{"j\n"}));
 }
 
 TEST_F(EditTest, EditsUnderWordWrapKeepOffsetsAndRows)

@@ -2,6 +2,7 @@
 // Replace and Replace All, and the Find, Replace and Next commands through
 // the real modeless dialogs.
 #include "fixture.h"
+#include "scroller.h"
 
 namespace {
 
@@ -210,6 +211,22 @@ TEST_F(SearchTest, ReplaceAllUpDoesNotSearchWhatItInserted)
     std::strcpy(W->SearchData.ReplaceWith, "abXab");
     Find("ab", FR_REPLACEALL);
     EXPECT_EQ(Text(), "abXababXab\n");
+}
+
+TEST_F(SearchTest, ReplaceAllRepaintsOnceAtTheEnd)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i) lines.push_back("cat " + std::to_string(i) + "\n");
+    SetText(lines);
+    PwProcessEvents();
+    PwClearScrollLog(W->HWindow);
+    std::strcpy(W->SearchData.ReplaceWith, "dog");
+    Find("cat", FR_DOWN | FR_REPLACEALL);
+    EXPECT_EQ(Lines()[399], "dog 399\n");
+    EXPECT_GT(W->Scroller->YPos, 0); // the view followed the caret
+    EXPECT_FALSE(PwGetUpdateRects(W->HWindow).empty());
+    PwProcessEvents(); // redrawing is on again: the window gets painted
+    EXPECT_TRUE(PwGetUpdateRects(W->HWindow).empty());
 }
 
 TEST_F(SearchTest, ReplaceAllReplacesTheShownSelectionAndStopsSilently)

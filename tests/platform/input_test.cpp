@@ -269,27 +269,21 @@ TEST_F(ScrollTest, CaptureLoopAutoScrollsTowardPointerAndEndsOnRelease) {
   // after the release was seen.
   EXPECT_EQ(Win->Scroller->YPos, 0);
 
-  // Now the pointer stays below while the loop passes: it scrolls by 5 lines.
+  // Now the pointer stays below while the loop passes: each pass scrolls by
+  // 5 lines until a timer releases the button.
   Win->Scroller->ScrollTo(0, 0);
-  SetCursorPos(0, 0);
   POINT below{20, 160 + 55};
   ClientToScreen(Win->HWindow, &below);
   SetCursorPos(below.x, below.y);
-  int passes = 0;
-  // A timer releases the button after a few passes.
-  class TReleaser {
-   public:
-    static void Post(HWND h) { PostMessage(h, WM_LBUTTONUP, 0, MAKELPARAM(20, 215)); }
-  };
-  (void)passes;
-  SetTimer(Win->HWindow, 77, 120, nullptr);
-  struct TimerWin {};
-  // The window's base timer handling ignores the timer; release via the queue instead.
-  PostMessage(Win->HWindow, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 215));
-  TReleaser::Post(Win->HWindow);
+  Win->ReleaseOnTimer = 77;
+  SetTimer(Win->HWindow, 77, 150, nullptr);
   SendMessage(Win->HWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
   KillTimer(Win->HWindow, 77);
   EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_GE(Win->Scroller->YPos, 5);
+  EXPECT_EQ(Win->Scroller->YPos % 5, 0);
+  // The loop reported the still pointer after each step.
+  EXPECT_GE(Win->Count(WM_MOUSEMOVE), 2);
 }
 
 TEST_F(ScrollTest, AutoScrollStepIsTenthOfDistanceBoundedByPage) {
@@ -328,7 +322,6 @@ TEST(Menus, PopupItemsReadBackAndTrackPostsCommand) {
   EXPECT_EQ(menu->GetMenuState(24322, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
 
   uint got = 0;
-  class TCmdWin : public TRecWindow {};
   PwClearPopupMenuCalls();
   PwSetPopupMenuHandler([](const PwPopupMenuCall& c) {
     EXPECT_EQ(c.X, 33);

@@ -103,15 +103,6 @@ TEST(Queue, PostedMessagesArriveInOrderThroughProcessAppMsg) {
   EXPECT_EQ(w.Hits, (std::vector<std::string>{"base-user:1", "base-user:2"}));
 }
 
-// An application that sees every message first and can swallow one.
-class TFilterApp {
- public:
-  static std::vector<uint>& Seen() {
-    static std::vector<uint> v;
-    return v;
-  }
-};
-
 TEST(Queue, PeekAndQuit) {
   PwTestApp();
   TBaseWin w;
@@ -256,10 +247,6 @@ TEST(Commands, IdleRunsMenuEnablers) {
   PwTestApp().SetMainWindow(nullptr);
 }
 
-// ---- the application's table and ProcessAppMsg
-
-class TRouteApp : public TApplication {};
-
 TEST(Frame, ClientFillsClientAreaAndCaption) {
   PwTestApp();
   auto* client = new TClientWin(nullptr);
@@ -295,6 +282,52 @@ TEST(Windows, DestroyClearsHandleAndChildren) {
   EXPECT_EQ(child->HWindow, nullptr);
   EXPECT_EQ(SendMessage(ch, WM_USER + 1, 0, 0), 0);  // a stale handle reaches nobody
   delete parent;  // deletes the child object too
+}
+
+}  // namespace
+
+namespace {
+
+// The main window of the idle test: counts idle calls, quits on a timer.
+class TIdleFrame : public TFrameWindow {
+ public:
+  TIdleFrame() : TFrameWindow(nullptr, "idle") {
+    Attr.Style = WS_POPUP | WS_VISIBLE;
+    Attr.W = 100;
+    Attr.H = 100;
+  }
+  bool IdleAction(long idleCount) override {
+    ++Calls;
+    if (idleCount == 0) ++FirstCalls;
+    return TFrameWindow::IdleAction(idleCount);
+  }
+  void EvTimer(uint id) {
+    if (id == 1) {
+      ++Ticks;
+      if (Ticks == 3) PostQuitMessage(9);
+    }
+  }
+  int Calls = 0, FirstCalls = 0, Ticks = 0;
+  DECLARE_RESPONSE_TABLE(TIdleFrame);
+};
+
+DEFINE_RESPONSE_TABLE1(TIdleFrame, TFrameWindow)
+  EV_WM_TIMER,
+END_RESPONSE_TABLE;
+
+TEST(Idle, RunsWhenTheQueueEmptiesWithoutSpinning) {
+  PwTestApp();
+  TIdleFrame frame;
+  ASSERT_TRUE(frame.Create());
+  PwTestApp().SetMainWindow(&frame);
+  frame.SetTimer(1, 40);
+  EXPECT_EQ(PwTestApp().MessageLoop(), 9);
+  frame.KillTimer(1);
+  PwTestApp().SetMainWindow(nullptr);
+  // Idle came after each timer message (the count restarts at 0), and the
+  // loop slept between them instead of calling idle over and over.
+  EXPECT_GE(frame.FirstCalls, 2);
+  EXPECT_LT(frame.Calls, 200);
 }
 
 }  // namespace

@@ -66,6 +66,10 @@ class TRecWindow : public TWindow {
   }
   void EvSetFocus(HWND other) { Log.push_back({WM_SETFOCUS, (WPARAM)other, 0}); }
   void EvKillFocus(HWND other) { Log.push_back({WM_KILLFOCUS, (WPARAM)other, 0}); }
+  void EvTimer(uint id) {
+    Log.push_back({WM_TIMER, id, 0});
+    if (id == ReleaseOnTimer) PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+  }
   LRESULT EvWheel(WPARAM w, LPARAM l) {
     Log.push_back({WM_MOUSEWHEEL, w, l});
     return 1;
@@ -79,6 +83,7 @@ class TRecWindow : public TWindow {
 
   uint ClassStyle;
   bool CallBaseDown = false;
+  uint ReleaseOnTimer = 0;
   TColor Background = TColor(255, 255, 255);
   int Paints = 0;
   TRect LastPaint;
