@@ -122,7 +122,8 @@ TBulkpaneSearch::~TBulkpaneSearch()
 void TBulkpaneSearch::Clear()
 {
     TBulkpane::Clear();
-    FileData.FileName[0] = 0;
+    // Out of memory the old document stays, and so does its name.
+    if (!LastClearFailed()) FileData.FileName[0] = 0;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -178,8 +179,9 @@ bool TBulkpaneSearch::CanClose()
 void TBulkpaneSearch::New()
 {
     if (!CanClose()) return;
-    FileData.FileName[0] = 0;
     Clear();
+    if (LastClearFailed()) return; // the old document stays as it was
+    FileData.FileName[0] = 0;
     UpdateScrollRanges();
     Invalidate(true);
     UpdateCaret(true);
@@ -275,6 +277,7 @@ void TBulkpaneSearch::Open(const char* name)
         stream.close();
         stream.rdbuf()->pubsetbuf(nullptr, 0);
     }
+    if (LastClearFailed()) return; // the old document and its name stay
 
     Modified = false;
     std::strcpy(FileData.FileName, local.data());
@@ -427,6 +430,7 @@ void TBulkpaneSearch::Read(std::istream& in)
         return;
     }
     Clear();
+    if (LastClearFailed()) return; // nothing to load into: the old document stays
     if (Scroller) Scroller->ScrollTo(0, 0);
     UpdateScrollRanges();
     CaretLine = CaretCol = 0;

@@ -1,6 +1,7 @@
 // TBulkpane: construction, destruction, emptying the document, the window
 // class data, the response table, and applying and reporting a display style.
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "bulkpane.h"
@@ -103,6 +104,9 @@ TBulkpane::TBulkpane(TWindow* parent, const char* title, TModule* module)
         CurrentUndo = new TBPUndoItem(0, 0);
         std::strcpy(FaceName, "Courier New");
         TBulkpane::Clear();
+        // No window without a document: a failed first Clear (its box shown)
+        // fails the construction.
+        if (ClearOutOfMemory) throw xalloc(kFatalOutOfMemory, 0);
         Attr.Style |= WS_VSCROLL | WS_HSCROLL;
         TabSize = 3;
         FontHeight = static_cast<int16_t>(MulDiv(12, ScreenPixelsPerInch(), 72));
@@ -188,34 +192,32 @@ void TBulkpane::MakeFont(char probe)
 }
 
 // Empties the document to one line "\n" with no selection and no undo
-// history. Running out of memory leaves the window without a document and
-// shows the fatal error box.
+// history. The new document and the new current record are built first and
+// swapped in only when both exist: running out of memory for them keeps the
+// old document, its caret, selection and history as they were, shows the
+// fatal error box and leaves LastClearFailed() true for the caller.
 void TBulkpane::Clear()
 {
+    std::unique_ptr<TBPLineArray> lines;
+    std::unique_ptr<TBPUndoItem> current;
     try {
-        delete Lines;
-        Lines = nullptr;
-        Lines = new TBPLineArray;
-        Lines->push_back(_string("\n"));
-        HasSelection = false;
-        CaretLine = CaretCol = AnchorLine = AnchorCol = 0;
-        delete CurrentUndo;
-        CurrentUndo = nullptr;
-        CurrentUndo = new TBPUndoItem(0, 0);
-        UndoStack->Flush();
-        RedoStack->Flush();
+        lines = std::make_unique<TBPLineArray>();
+        lines->push_back(_string("\n"));
+        current = std::make_unique<TBPUndoItem>(0, 0);
     } catch (...) {
-        delete Lines;
-        Lines = nullptr;
-        delete CurrentUndo;
-        CurrentUndo = nullptr;
-        HasSelection = false;
-        CaretLine = CaretCol = AnchorLine = AnchorCol = 0;
-        // The old records describe a document that is gone.
-        UndoStack->Flush();
-        RedoStack->Flush();
+        ClearOutOfMemory = true;
         ShowBox(HWindow, kFatalOutOfMemory, MB_OK | MB_ICONEXCLAMATION);
+        return;
     }
+    ClearOutOfMemory = false;
+    delete Lines;
+    Lines = lines.release();
+    HasSelection = false;
+    CaretLine = CaretCol = AnchorLine = AnchorCol = 0;
+    delete CurrentUndo;
+    CurrentUndo = current.release();
+    UndoStack->Flush();
+    RedoStack->Flush();
 }
 
 void TBulkpane::SetStyle(const TTextStyle& s)

@@ -101,7 +101,12 @@ void TBulkpane::InsertText(const char* text, uint32_t length)
         RecordText(TBPUndoItem::kInserted, copy, c0);
 
         if (lfs < 2) {
+            // Text ending with LF inserted at the very end of the text: the
+            // place after that LF is an empty last line (as the insertion of
+            // several lines leaves it), so the caret can stand after the LF.
+            const bool atEnd = n + 1 == lines.size() && col == lines[n].length();
             lines[n].insert(col, copy);
+            if (atEnd && lfs == 1 && copy[copy.length() - 1] == '\n') lines.push_back(_string());
             Reflow(int32_t(n), int32_t(col), false);
         } else {
             // Pieces 1 to k - 1 become lines of their own and piece k goes in

@@ -125,6 +125,8 @@ public:
     void SetStyle(const TTextStyle& style);
     void GetStyle(TTextStyle& style);
     void SyncInsertToggle();
+    // True when the last Clear ran out of memory: the old document stayed.
+    bool LastClearFailed() const { return ClearOutOfMemory; }
     void EvActivate(uint32_t active, bool minimized, HWND other);
 
     // ---- positions and queries (forward to the line array's routines) -----
@@ -238,6 +240,8 @@ protected:
     void MakeFont(char probe);
     // Re-wraps at VisibleCols keeping the caret and selection offsets.
     void RewrapKeepingSelection();
+    // Set by Clear: the new document could not be built.
+    bool ClearOutOfMemory = false;
 
     // -- reflow and word wrap --
     // The rectangle of the changed line from the change column to the right.

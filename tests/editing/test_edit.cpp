@@ -1,5 +1,7 @@
 // Inserting, typing over, deleting, Backspace under auto indent, the clipboard
 // commands, the deletion calls, Modified and the failure box.
+#include <tuple>
+
 #include "fixture.h"
 
 namespace {
@@ -39,6 +41,104 @@ const InsertCase kInserts[] = {
 
 INSTANTIATE_TEST_SUITE_P(Texts, InsertTest, ::testing::ValuesIn(kInserts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Text ending with LF inserted at the very end of the text (Return or a paste
+// there): the caret goes after that LF, onto an empty last line, so what is
+// typed next follows the LF; undo gives back exactly the lines before.
+struct AtTheEndCase {
+    const char* name;
+    Lines before;  // one line per paragraph; re-wrapped when wrap is on
+    std::string text;
+    Lines plain;   // the lines after the insertion, word wrap off
+    Lines wrapped; // the same at a wrap width of 10
+};
+
+class InsertAtTheEndTest : public EditTest,
+                           public ::testing::WithParamInterface<std::tuple<AtTheEndCase, bool>> {};
+
+TEST_P(InsertAtTheEndTest, CaretGoesAfterTheFinalLF)
+{
+    const AtTheEndCase& c = std::get<0>(GetParam());
+    const bool wrap = std::get<1>(GetParam());
+    SetText(c.before);
+    W->VisibleCols = 10;
+    W->SetWordWrap(wrap);
+    const Lines stored = Text();
+    std::string text = Joined();
+    W->SetCaretOffset(uint32_t(text.size()));
+    W->ClearUndo();
+    W->InsertText(c.text.data(), uint32_t(c.text.size()));
+
+    for (char ch : c.text)
+        if (ch != '\r') text += ch;
+    EXPECT_EQ(Text(), wrap ? c.wrapped : c.plain);
+    EXPECT_EQ(Joined(), text);
+    EXPECT_EQ(W->CaretLine, int32_t(W->Lines->size() - 1));
+    EXPECT_EQ(W->CaretCol, 0);
+    EXPECT_EQ(Caret(), uint32_t(text.size()));
+
+    Type("z"); // after the LF, on the last line
+    EXPECT_EQ(Joined(), text + "z");
+    EXPECT_EQ(Str(W->Lines->back()), "z");
+
+    W->Undo();
+    EXPECT_EQ(Joined(), text);
+    W->Undo();
+    if (!wrap) {
+        EXPECT_EQ(Text(), stored);
+    } else {
+        // The same text; the rows may break where the local re-wrap leaves
+        // them, but no empty last line stays behind.
+        std::string was;
+        for (const std::string& l : stored) was += l;
+        EXPECT_EQ(Joined(), was);
+        EXPECT_EQ(W->Lines->back().empty(), stored.back().empty());
+    }
+    EXPECT_FALSE(W->CanUndo());
+    W->Redo();
+    EXPECT_EQ(Text(), wrap ? c.wrapped : c.plain);
+}
+
+const AtTheEndCase kAtTheEnd[] = {
+    {"ReturnAfterLastLineWithoutLF", {"ab"}, "\n", {"ab\n", ""}, {"ab\n", ""}},
+    {"ReturnOnEmptyLastLine", {"ab\n", ""}, "\n", {"ab\n", "\n", ""}, {"ab\n", "\n", ""}},
+    {"ReturnOnOnlyEmptyLine", {""}, "\n", {"\n", ""}, {"\n", ""}},
+    {"LineEndingWithLF", {"ab"}, "cd\n", {"abcd\n", ""}, {"abcd\n", ""}},
+    {"CRLFDropsCR", {"ab"}, "c\r\n", {"abc\n", ""}, {"abc\n", ""}},
+    {"TwoLines", {"ab"}, "c\nd\n", {"abc\n", "d\n", ""}, {"abc\n", "d\n", ""}},
+    {"WrappedParagraph", {"aaaa bbbb cccc"}, "\n", {"aaaa bbbb cccc\n", ""},
+     {"aaaa bbbb ", "cccc\n", ""}},
+    {"LFMakesTheRowTooWide", {"aaaa bbbbb"}, "\n", {"aaaa bbbbb\n", ""}, {"aaaa ", "bbbbb\n", ""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Texts, InsertAtTheEndTest,
+                         ::testing::Combine(::testing::ValuesIn(kAtTheEnd), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Wrapped" : "Plain");
+                         });
+
+TEST_F(EditTest, ReturnAtTheEndKeepsTypingAfterTheLF)
+{
+    for (const bool wrap : {false, true}) {
+        SCOPED_TRACE(wrap ? "wrap" : "no wrap");
+        SetText({"ab"});
+        W->VisibleCols = 10;
+        W->SetWordWrap(wrap);
+        W->SetCaretOffset(2);
+        Key(VK_RETURN);
+        Type("c");
+        EXPECT_EQ(Text(), (Lines{"ab\n", "c"}));
+        EXPECT_EQ(Caret(), 4u);
+        // Not at the end: an ordinary line split, no extra line.
+        SetText({"ab"});
+        W->SetWordWrap(wrap);
+        W->SetCaretOffset(1);
+        Key(VK_RETURN);
+        EXPECT_EQ(Text(), (Lines{"a\n", "b"}));
+        EXPECT_EQ(Caret(), 2u);
+    }
+}
 
 TEST_F(EditTest, EmptyInsertionStillRecordsAStep)
 {

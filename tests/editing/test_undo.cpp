@@ -298,14 +298,27 @@ TEST_F(EditTest, ReplayReachesPastTheLastLF)
     W->Undo();
     EXPECT_EQ(Joined(), oldText);
 
+    // Return at the end of a last line without LF leaves the empty last line
+    // after the new LF, with the caret on it; undo takes both away again and
+    // redo brings both back.
     SetText({"ab"});
     W->SetCaretOffset(2);
     W->InsertText("\n");
-    EXPECT_EQ(Joined(), "ab\n");
+    EXPECT_EQ(Text(), (Lines{"ab\n", ""}));
+    EXPECT_EQ(W->CaretLine, 1);
+    EXPECT_EQ(W->CaretCol, 0);
     W->Undo();
     EXPECT_EQ(Text(), (Lines{"ab"}));
+    EXPECT_EQ(Caret(), 2u);
     W->Redo();
-    EXPECT_EQ(Text(), (Lines{"ab\n"}));
+    EXPECT_EQ(Text(), (Lines{"ab\n", ""}));
+    EXPECT_EQ(W->CaretLine, 1);
+    W->InsertText("c");
+    EXPECT_EQ(Text(), (Lines{"ab\n", "c"}));
+    W->Undo();
+    EXPECT_EQ(Text(), (Lines{"ab\n", ""}));
+    W->Undo();
+    EXPECT_EQ(Text(), (Lines{"ab"}));
 }
 
 TEST_F(EditTest, LinesWithNulBytesComeBackWhole)

@@ -99,15 +99,6 @@ std::string CheckStorage(TBulkpane* w)
     return "";
 }
 
-// The furthest caret offset: the end column of the last stored line (before
-// its LF when it has one; an empty last line stands after the text's LF).
-uint32_t MaxCaret(TBulkpane* w)
-{
-    const _string& last = w->Lines->back();
-    const bool lf = last.length() > 0 && last[last.length() - 1] == '\n';
-    return w->LineColToOffset(int32_t(w->Lines->size() - 1), int32_t(last.length()) - (lf ? 1 : 0));
-}
-
 std::string Printable(const std::string& s)
 {
     std::string out;
@@ -419,7 +410,9 @@ private:
             return "text differs from the model\n  window: " + Printable(P.Text()) +
                    "\n  model:  " + Printable(Text);
         if (CheckCaret) {
-            ExpectCaret = std::min(ExpectCaret, MaxCaret(P.W));
+            // Right after the new text, also when it ends with an LF at the
+            // very end of the text: the caret then stands on the empty last
+            // line after that LF.
             uint32_t c2 = 0, a2 = 0;
             P->GetSelection(c2, a2);
             if (P->HasSelection || c2 != ExpectCaret) {

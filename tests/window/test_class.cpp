@@ -1,7 +1,9 @@
 // The edit window object: construction, context menu, class data, styles,
 // emptying the document and the failure box.
 #include <cstring>
+#include <sstream>
 
+#include "bpsearch.h"
 #include "fixture.h"
 #include "menu.h"
 
@@ -330,36 +332,107 @@ TEST_F(WindowTest, ClearLeavesOneLineAndNoHistory)
     EXPECT_TRUE(PwMessageBoxCalls().empty());
 }
 
-TEST_F(WindowTest, ClearOutOfMemoryDropsDocumentAndShowsFatalBox)
+TEST_F(WindowTest, ClearOutOfMemoryKeepsTheDocumentAndShowsFatalBox)
 {
     Open(300, 200);
     SetText({"abc\n", "def\n"});
     W->UndoStack->Push(new TBPUndoItem(TBPUndoItem::kInserted, "x"));
+    W->RedoStack->Push(new TBPUndoItem(3, -1));
+    W->CaretLine = 1;
+    W->CaretCol = 2;
+    W->AnchorLine = 0;
+    W->AnchorCol = 1;
+    W->HasSelection = true;
+    TBPLineArray* const lines = W->Lines;
+    TBPUndoItem* const current = W->CurrentUndo;
+    const uint32_t undoCount = W->UndoStack->Count();
+    const TBPUndoItem* const undoTop = W->UndoStack->Top();
     PwClearMessageBoxCalls();
-    HStrFailNthAllocation(1); // the new document's line
-    W->Clear();
-    HStrFailNthAllocation(0);
-    EXPECT_EQ(W->Lines, nullptr);
-    EXPECT_EQ(W->CurrentUndo, nullptr);
-    EXPECT_TRUE(W->UndoStack->IsEmpty());
-    ASSERT_EQ(PwMessageBoxCalls().size(), 1u);
-    const PwMessageBoxCall& box = PwMessageBoxCalls()[0];
-    EXPECT_EQ(box.Text, "Fatal out of memory error");
-    EXPECT_EQ(box.Caption, "Penwright");
-    EXPECT_EQ(box.Flags, MB_OK | MB_ICONEXCLAMATION);
-    EXPECT_EQ(box.Owner, W->HWindow);
 
-    // Without a document the window paints its background and keeps going.
+    // The new document's line, then the new current record (its text).
+    for (unsigned long nth : {1ul, 2ul}) {
+        SCOPED_TRACE(nth);
+        HStrFailNthAllocation(nth);
+        W->Clear();
+        HStrFailNthAllocation(0);
+        EXPECT_TRUE(W->LastClearFailed());
+        EXPECT_EQ(W->Lines, lines);
+        ASSERT_EQ(W->Lines->size(), 2u);
+        EXPECT_EQ(LineText(W, 0), "abc\n");
+        EXPECT_EQ(LineText(W, 1), "def\n");
+        EXPECT_EQ(W->CurrentUndo, current);
+        EXPECT_EQ(W->UndoStack->Count(), undoCount);
+        EXPECT_EQ(W->UndoStack->Top(), undoTop);
+        EXPECT_EQ(W->RedoStack->Count(), 1u);
+        EXPECT_TRUE(W->HasSelection);
+        EXPECT_EQ(W->CaretLine, 1);
+        EXPECT_EQ(W->CaretCol, 2);
+        EXPECT_EQ(W->AnchorLine, 0);
+        EXPECT_EQ(W->AnchorCol, 1);
+        ASSERT_EQ(PwMessageBoxCalls().size(), 1u);
+        const PwMessageBoxCall& box = PwMessageBoxCalls()[0];
+        EXPECT_EQ(box.Text, "Fatal out of memory error");
+        EXPECT_EQ(box.Caption, "Penwright");
+        EXPECT_EQ(box.Flags, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(box.Owner, W->HWindow);
+        PwClearMessageBoxCalls();
+    }
+
+    // The window goes on with the old document.
     Repaint();
-    W->UpdateScrollRanges();
-    W->UpdateCaret(true);
-    W->InvertRange(0, 0, 1, 1);
+    W->SetCaretOffset(8);
+    W->InsertText("g");
+    EXPECT_EQ(LineText(W, 1), "defg\n");
 
-    // A later Clear gives it a document again.
+    // A later Clear empties it.
     W->Clear();
+    EXPECT_FALSE(W->LastClearFailed());
     ASSERT_NE(W->Lines, nullptr);
-    EXPECT_EQ(W->Lines->size(), 1u);
+    ASSERT_EQ(W->Lines->size(), 1u);
+    EXPECT_EQ(LineText(W, 0), "\n");
     ASSERT_NE(W->CurrentUndo, nullptr);
+    EXPECT_TRUE(W->UndoStack->IsEmpty());
+    EXPECT_TRUE(W->RedoStack->IsEmpty());
+    EXPECT_TRUE(PwMessageBoxCalls().empty());
+}
+
+// New and a load begin with Clear: when it runs out of memory they stop
+// there, leaving the old document, its name and its Modified flag.
+TEST_F(WindowTest, FileCallersStopWhenClearFails)
+{
+    TBulkpaneSearch s(nullptr);
+    s.Attr.W = 300;
+    s.Attr.H = 200;
+    ASSERT_TRUE(s.Create());
+    s.Lines->clear();
+    s.Lines->push_back(_string("abc\n"));
+    s.Lines->push_back(_string("def"));
+    std::strcpy(s.FileData.FileName, "/tmp/kept.txt");
+
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call == 0 ? "New" : "Read");
+        s.Modified = call == 1;
+        PwSetMessageBoxHandler([](const PwMessageBoxCall&) { return IDNO; }); // not saved
+        PwClearMessageBoxCalls();
+        HStrFailNthAllocation(1);
+        if (call == 0) {
+            s.New();
+        } else {
+            std::istringstream in("new text\n");
+            s.Read(in);
+        }
+        HStrFailNthAllocation(0);
+        ASSERT_EQ(s.Lines->size(), 2u);
+        EXPECT_EQ(LineText(&s, 0), "abc\n");
+        EXPECT_EQ(LineText(&s, 1), "def");
+        EXPECT_STREQ(s.FileData.FileName, "/tmp/kept.txt");
+        EXPECT_EQ(s.Modified, call == 1);
+        EXPECT_FALSE(s.Opening);
+        EXPECT_FALSE(s.ReadOnly);
+        ASSERT_FALSE(PwMessageBoxCalls().empty());
+        EXPECT_EQ(PwMessageBoxCalls().back().Text, "Fatal out of memory error");
+    }
+    PwClearMessageBoxHandler();
 }
 
 // ---- the failure box
