@@ -1,5 +1,6 @@
 // penwright [FILE]: the editor's entry point. For now a frame window whose
 // client is the edit window, showing the empty document.
+#include <iterator>
 #include <memory>
 
 #include "applicat.h"
@@ -12,8 +13,10 @@ namespace {
 // Until the application's Print command exists: Ctrl+Shift+P prints the
 // document through the print dialog.
 const uint CM_PREVIEWPRINT = 3290;
-// Until the File menu exists: Ctrl+S saves the document under its name.
+// Until the File menu exists: Ctrl+S saves the document under its name and
+// Ctrl+O opens a file through the Open dialog.
 const uint CM_PREVIEWSAVE = 3291;
+const uint CM_PREVIEWOPEN = 3292;
 
 class TPreviewApp : public TApplication {
 public:
@@ -29,11 +32,23 @@ public:
         const ACCEL keys[] = {
             {FVIRTKEY | FCONTROL | FSHIFT, 'P', CM_PREVIEWPRINT},
             {FVIRTKEY | FCONTROL, 'S', CM_PREVIEWSAVE},
+            {FVIRTKEY | FCONTROL, 'O', CM_PREVIEWOPEN},
             {FVIRTKEY | FCONTROL, 'F', CM_EDITFIND},
             {FVIRTKEY | FCONTROL, 'H', CM_EDITREPLACE},
             {FVIRTKEY, VK_F3, CM_EDITFINDNEXT},
+            // The edit commands with the keys the application's menu gives them.
+            {FVIRTKEY | FCONTROL, 'Z', CM_EDITUNDO},
+            {FVIRTKEY | FALT, VK_BACK, CM_EDITUNDO},
+            {FVIRTKEY | FCONTROL, 'R', CM_EDITREDO},
+            {FVIRTKEY | FCONTROL, 'X', CM_EDITCUT},
+            {FVIRTKEY | FSHIFT, VK_DELETE, CM_EDITCUT},
+            {FVIRTKEY | FCONTROL, 'C', CM_EDITCOPY},
+            {FVIRTKEY | FCONTROL, VK_INSERT, CM_EDITCOPY},
+            {FVIRTKEY | FCONTROL, 'V', CM_EDITPASTE},
+            {FVIRTKEY | FSHIFT, VK_INSERT, CM_EDITPASTE},
+            {FVIRTKEY | FCONTROL, 'W', CM_WORDWRAP},
         };
-        frame->SetAccelerators(CreateAcceleratorTable(keys, 5));
+        frame->SetAccelerators(CreateAcceleratorTable(keys, int(std::size(keys))));
     }
 
     void InitInstance() override
@@ -43,6 +58,9 @@ public:
     }
 
     void CmPreviewSave() { Client->Save(Client->FileData.FileName); }
+    void CmPreviewOpen() { Client->Open(nullptr); }
+    // The context menu's Word Wrap item, until the editor window handles it.
+    void CmWordWrap() { Client->SetWordWrap(!Client->WordWrap); }
 
     void CmPreviewPrint()
     {
@@ -65,6 +83,8 @@ private:
 DEFINE_RESPONSE_TABLE1(TPreviewApp, TApplication)
   EV_COMMAND(CM_PREVIEWPRINT, CmPreviewPrint),
   EV_COMMAND(CM_PREVIEWSAVE, CmPreviewSave),
+  EV_COMMAND(CM_PREVIEWOPEN, CmPreviewOpen),
+  EV_COMMAND(CM_WORDWRAP, CmWordWrap),
 END_RESPONSE_TABLE;
 
 } // namespace
