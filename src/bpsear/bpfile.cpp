@@ -90,7 +90,14 @@ public:
     TBlockOutBuf(char* p, std::size_t n) { setp(p, p + n); }
 };
 
-std::string ErrnoText(int error) { return std::strerror(error ? error : EIO); }
+// A reason of our own beside the system's error numbers.
+constexpr int kNotRegular = -1;
+
+std::string ErrnoText(int error)
+{
+    if (error == kNotRegular) return "It is not a regular file.";
+    return std::strerror(error ? error : EIO);
+}
 
 } // namespace
 
@@ -170,8 +177,10 @@ bool TBulkpaneSearch::CanClose()
     std::string text = std::string("Save changes to ") + (FileData.FileName[0] ? FileData.FileName : "document") + "?";
     int answer = MessageBox(text.c_str(), "Save File?", MB_YESNOCANCEL | MB_ICONEXCLAMATION);
     if (answer == IDYES) {
+        // A save that failed or whose Save As dialog was cancelled keeps the
+        // document: closing now would drop the changes the user chose to keep.
         Save(FileData.FileName);
-        return true;
+        return !Modified;
     }
     return answer != IDCANCEL;
 }
@@ -232,7 +241,8 @@ void TBulkpaneSearch::Open(const char* name)
     auto refuseUnreadable = [&](const char* path) {
         int fd;
         do {
-            fd = ::open(path, O_RDONLY | O_CLOEXEC);
+            // Not blocking: a FIFO would wait here for a writer.
+            fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         } while (fd < 0 && errno == EINTR);
         int error = 0;
         if (fd < 0) {
@@ -243,6 +253,8 @@ void TBulkpaneSearch::Open(const char* name)
                 error = errno;
             else if (S_ISDIR(st.st_mode))
                 error = EISDIR;
+            else if (!S_ISREG(st.st_mode))
+                error = kNotRegular; // a device or FIFO would never end or never start
             ::close(fd);
         }
         if (!error) return false;
@@ -512,6 +524,10 @@ bool TBulkpaneSearch::SaveSafely(const char* path, int& error)
         error = EISDIR;
         return false;
     }
+    if (exists && !S_ISREG(old.st_mode)) {
+        error = kNotRegular; // never replace a device or FIFO by a file
+        return false;
+    }
     mode_t mode;
     if (exists) {
         mode = old.st_mode & 07777;
@@ -521,7 +537,8 @@ bool TBulkpaneSearch::SaveSafely(const char* path, int& error)
         mode = 0666 & ~mask;
     }
 
-    std::string temp = folder + "/." + base + ".XXXXXX";
+    // The temporary name stays within the file system's name limit.
+    std::string temp = folder + "/." + base.substr(0, 200) + ".XXXXXX";
     int fd = ::mkstemp(temp.data());
     if (fd < 0) {
         error = errno;

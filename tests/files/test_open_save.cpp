@@ -32,7 +32,7 @@ TEST_F(FilesTest, CanCloseAnswers)
         {IDNO, true, true, false},
         {IDCANCEL, true, false, false},
         {IDYES, true, true, true},
-        {IDYES, false, true, false}, // Save As dialog cancelled: still true
+        {IDYES, false, false, false}, // Save As dialog cancelled: the document stays
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer * 10 + c.named);
@@ -115,6 +115,50 @@ TEST_F(FilesTest, OpenRefusesAnExistingFileItCannotRead)
     W->Open((Path("cur.txt") + "/x").c_str());
     EXPECT_EQ(PwMessageBoxCalls().size(), 1u);
     EXPECT_EQ(Lines(), std::vector<std::string>{"current\n"});
+}
+
+TEST_F(FilesTest, CanCloseKeepsADocumentWhoseSaveFailed)
+{
+    ASSERT_EQ(mkdir(Path("sub").c_str(), 0755), 0);
+    SetText({"precious\n"});
+    std::strcpy(W->FileData.FileName, Path("sub").c_str()); // a folder: the save fails
+    W->Modified = true;
+    AnswerBoxes(IDYES);
+    EXPECT_FALSE(W->CanClose());
+    EXPECT_TRUE(W->Modified);
+    ASSERT_EQ(PwMessageBoxCalls().size(), 2u); // the question, then the failure
+    EXPECT_NE(PwMessageBoxCalls()[1].Text.find("Could not save"), std::string::npos);
+}
+
+TEST_F(FilesTest, DevicesAndFifosAreNeitherOpenedNorReplaced)
+{
+    ASSERT_EQ(mkfifo(Path("fifo").c_str(), 0644), 0);
+    SetText({"kept\n"});
+    W->Open(Path("fifo").c_str()); // would wait for a writer
+    W->Open("/dev/zero");          // would never end
+    ASSERT_EQ(PwMessageBoxCalls().size(), 2u);
+    for (const PwMessageBoxCall& c : PwMessageBoxCalls())
+        EXPECT_NE(c.Text.find("not a regular file"), std::string::npos);
+    EXPECT_EQ(Lines(), std::vector<std::string>{"kept\n"});
+
+    PwClearMessageBoxCalls();
+    W->Modified = true;
+    W->Save(Path("fifo").c_str());
+    ASSERT_EQ(PwMessageBoxCalls().size(), 1u);
+    EXPECT_NE(PwMessageBoxCalls()[0].Text.find("not a regular file"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(lstat(Path("fifo").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_TRUE(W->Modified);
+}
+
+TEST_F(FilesTest, SaveUnderALongName)
+{
+    std::string name = Path(std::string(250, 'l') + ".txt");
+    SetText({"x\n"});
+    W->Save(name.c_str());
+    EXPECT_TRUE(PwMessageBoxCalls().empty());
+    EXPECT_EQ(ReadFile(name), "x\r\n");
 }
 
 TEST_F(FilesTest, OpenSetsTheDialogsStartingFolder)
