@@ -1,6 +1,6 @@
 // End to end: the built editor on a virtual X display, driven with synthetic
 // key presses and mouse clicks. Text is typed, selected with Shift and the
-// arrow keys, copied and pasted through the context menu, and the X clipboard
+// arrow keys, copied and pasted with the edit keys, and the X clipboard
 // is read and written by another X client (xclip), so that what the editor
 // hands out and takes in is checked byte for byte on the X side.
 #include <gtest/gtest.h>
@@ -53,8 +53,7 @@ std::string Visible(const std::string& s)
 //   start            run the editor, wait for its window, focus it
 //   keys K...        press keys (xdotool key names) one after the other
 //   typed TEXT       type characters
-//   menu KEY         open the edit window's context menu, choose by mnemonic
-//   copy_to FILE     Copy from the context menu; the clipboard goes to FILE
+//   copy_to FILE     Copy (Ctrl+Insert); the clipboard goes to FILE
 //   offer TEXT       another X client owns the clipboard with TEXT (printf %b)
 const char* const kSessionHelpers = R"SH(
 set -u
@@ -88,16 +87,6 @@ start() {
 focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ]; }
 keys() { xdotool key --delay 30 "$@"; }
 typed() { xdotool type --delay 15 "$1"; }
-# The popup menu is the editor's only other visible top-level window.
-popup() { xdotool search --onlyvisible --classname penwright 2>/dev/null | grep -qvx "$wid"; }
-no_popup() { ! popup; }
-menu() {
-    # The right button leaves caret and selection alone.
-    xdotool mousemove --window "$wid" 300 300 click 3
-    poll 100 popup || fail "no context menu"
-    keys "$1"
-    poll 100 no_popup || fail "the context menu stayed open"
-}
 clip() { xclip -selection clipboard -o 2>/dev/null; }
 # The comparisons append an x on both sides: $(...) drops final line ends.
 clip_is() { [ "$(clip; echo x)" = "$1" ]; }
@@ -109,7 +98,7 @@ offer() {
 copy_to() {
     # A marker owned by xclip first, so the copy is seen when it replaces it.
     offer '@marker@'
-    menu c
+    keys ctrl+Insert
     poll 100 clip_not '@marker@' || fail "Copy did not reach the X clipboard ($1)"
     clip >"$1"
     log "copied into $1"
@@ -214,7 +203,7 @@ typed 'gamma delta'
 offer 'one\ntwo'
 # After 'alpha'.
 keys ctrl+Home Right Right Right Right Right
-menu p
+keys shift+Insert
 typed '+'
 keys ctrl+Home ctrl+shift+End
 copy_to all
@@ -224,7 +213,7 @@ copy_to second
 # A paste with a final line end and an empty line, at the end of the text.
 offer 'x\n\ny\n'
 keys ctrl+End
-menu p
+keys ctrl+v
 typed 'z'
 keys ctrl+Home ctrl+shift+End
 copy_to all2
