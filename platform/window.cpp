@@ -436,6 +436,10 @@ void TWindow::ReleaseCapture() { ::ReleaseCapture(); }
 HWND TWindow::GetFocus() { return ::GetFocus(); }
 HWND TWindow::GetCapture() { return ::GetCapture(); }
 
+bool TWindow::SetDocTitle(const char* docName, int index) {
+  return Parent ? Parent->SetDocTitle(docName, index) : false;
+}
+
 void TWindow::SetCaption(const char* title) {
   if (title != Title) {
     char* copy = title ? strdup(title) : nullptr;

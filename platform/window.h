@@ -368,6 +368,9 @@ class TWindow : public TEventHandler {
 
   // Text.
   void SetCaption(const char* title);
+  // Asks for a document's name to be shown: the base form passes it to the
+  // parent window; a frame that shows it in its caption answers true.
+  virtual bool SetDocTitle(const char* docName, int index);
   const char* GetCaption() const { return Title; }
   int GetWindowText(char* buffer, int size) const;
   int GetWindowTextLength() const;

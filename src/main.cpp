@@ -1,7 +1,9 @@
 // penwright [FILE]: the editor's entry point. For now a frame window whose
 // client is the edit window, showing the empty document.
+#include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "applicat.h"
 #include "bpprint.h"
@@ -18,6 +20,20 @@ const uint CM_PREVIEWPRINT = 3290;
 const uint CM_PREVIEWSAVE = 3291;
 const uint CM_PREVIEWOPEN = 3292;
 
+// Shows the document's file name, without its folder, in the caption.
+class TPreviewFrame : public TFrameWindow {
+public:
+    using TFrameWindow::TFrameWindow;
+
+    bool SetDocTitle(const char* docName, int) override
+    {
+        const char* slash = docName ? std::strrchr(docName, '/') : nullptr;
+        const std::string name = slash ? slash + 1 : (docName ? docName : "");
+        SetCaption((name + " - Penwright").c_str());
+        return true;
+    }
+};
+
 class TPreviewApp : public TApplication {
 public:
     explicit TPreviewApp(const char* file) : TApplication("Penwright"), File(file) {}
@@ -25,7 +41,7 @@ public:
     void InitMainWindow() override
     {
         TBulkpaneSearch* client = new TBulkpaneSearch(nullptr);
-        TFrameWindow* frame = new TFrameWindow(nullptr, " - Penwright", client);
+        TFrameWindow* frame = new TPreviewFrame(nullptr, " - Penwright", client);
         SetMainWindow(frame);
         Client = client;
         Printer = std::make_unique<TBulkpanePrinter>(this);

@@ -154,18 +154,10 @@ bool TBulkpaneSearch::NameFits(const char* name)
     return false;
 }
 
-namespace {
-// The window's SetDocTitle, which forwards the name to the frame's caption.
-template <class W>
-void CallSetDocTitle(W* window, const char* name)
-{
-    if constexpr (requires { window->SetDocTitle(name, 0); }) window->SetDocTitle(name, 0);
-}
-} // namespace
-
+// The window passes the name on to its frame, which shows it in its caption.
 void TBulkpaneSearch::ShowDocTitle(const char* name)
 {
-    CallSetDocTitle(static_cast<TWindow*>(this), name);
+    SetDocTitle(name, 0);
 }
 
 // ---------------------------------------------------------------- close check, new
