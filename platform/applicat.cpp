@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -228,6 +229,9 @@ END_RESPONSE_TABLE;
 TApplication::TApplication(const char* name)
     : TModule(name ? name : "Application"), nCmdShow(SW_SHOWDEFAULT), MainWindow(nullptr), Running(false),
       ExitCode(0), CmdLine(nullptr) {
+  // A huge document is millions of small line blocks: grow the heap in large
+  // steps instead of one system call per few pages.
+  mallopt(M_TOP_PAD, 128 << 20);
   if (!QApplication::instance()) {
     static int argc;
     static char** argv;
