@@ -2,68 +2,36 @@
 // window, and the screen has something drawn on it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <unistd.h>
+#include "e2e_support.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool Have(const char* tool)
-{
-    const std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-} // namespace
-
 TEST(Desktop, EditorWindowAppearsUnderX)
 {
-    for (const char* tool : {"xvfb-run", "xdotool", "import", "identify"})
-        if (!Have(tool))
-            GTEST_SKIP() << tool << " is not installed";
+    if (const char* tool = e2e::MissingTool({"xvfb-run", "xdotool", "import", "identify"}))
+        GTEST_SKIP() << tool << " is not installed";
 
-    const fs::path dir = fs::temp_directory_path() / ("penwright-e2e-" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const fs::path script = dir / "run.sh";
-    {
-        std::ofstream s(script);
-        s << "set -u\n"
-             "cd '" << dir.string() << "'\n"
-             "QT_QPA_PLATFORM=xcb '" PENWRIGHT_BINARY_DIR "/penwright' >app.log 2>&1 &\n"
-             "app=$!\n"
-             "timeout 30 xdotool search --sync --onlyvisible --name 'Penwright' >wid 2>/dev/null\n"
-             "sleep 1\n"
-             "import -window root shot.png\n"
-             "identify -format '%k' shot.png >colours 2>/dev/null\n"
-             "kill $app 2>/dev/null\n"
-             "wait $app 2>/dev/null\n"
-             "exit 0\n";
-    }
-    const std::string cmd = "xvfb-run -a -s '-screen 0 1024x768x24' sh '" + script.string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    e2e::XSession s("desktop");
+    ASSERT_TRUE(s.Run("set -u\n"
+                      "QT_QPA_PLATFORM=xcb \"$PENWRIGHT\" >app.log 2>&1 &\n"
+                      "app=$!\n"
+                      "timeout 30 xdotool search --sync --onlyvisible --name 'Penwright' >wid 2>/dev/null\n"
+                      "sleep 1\n"
+                      "import -window root shot.png\n"
+                      "identify -format '%k' shot.png >colours 2>/dev/null\n"
+                      "kill $app 2>/dev/null\n"
+                      "wait $app 2>/dev/null\n"
+                      "exit 0\n"));
 
-    const std::string wid = ReadFile(dir / "wid");
-    EXPECT_FALSE(wid.empty()) << "no window titled Penwright; log:\n" << ReadFile(dir / "app.log");
-    ASSERT_TRUE(fs::exists(dir / "shot.png"));
-    EXPECT_GT(fs::file_size(dir / "shot.png"), 1000u);
+    EXPECT_FALSE(s.Out("wid").empty()) << "no window titled Penwright; log:\n" << s.Out("app.log");
+    ASSERT_TRUE(fs::exists(s.Dir / "shot.png"));
+    EXPECT_GT(fs::file_size(s.Dir / "shot.png"), 1000u);
     // An empty X screen is one colour; the frame, its caption, the scroll
     // bars and the edit window give several.
-    const int colours = std::atoi(ReadFile(dir / "colours").c_str());
+    const int colours = std::atoi(s.Out("colours").c_str());
     EXPECT_GT(colours, 2);
-    fs::remove_all(dir);
 }

@@ -5,31 +5,11 @@
 // hands out and takes in is checked byte for byte on the X side.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include <unistd.h>
-
-namespace fs = std::filesystem;
+#include "e2e_support.h"
 
 namespace {
-
-bool Have(const char* tool)
-{
-    const std::string cmd = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
-
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Shows control characters, so that a stray CR is visible in a failure.
 std::string Visible(const std::string& s)
@@ -105,39 +85,16 @@ copy_to() {
 }
 )SH";
 
-struct Session {
-    fs::path Dir;
+// Runs the steps after the shell helpers on a fresh virtual display.
+struct Session : e2e::XSession {
     bool Ran = false;
 
-    explicit Session(const std::string& name)
-        : Dir(fs::temp_directory_path() /
-              ("penwright-e2e-" + name + "-" + std::to_string(getpid())))
-    {
-        fs::remove_all(Dir);
-        fs::create_directories(Dir);
-    }
-    ~Session()
-    {
-        if (!::testing::Test::HasFailure())
-            fs::remove_all(Dir);
-    }
+    explicit Session(const std::string& name) : XSession(name) {}
 
-    // Runs the steps on a fresh virtual display.
     void Run(const std::string& steps)
     {
-        const fs::path script = Dir / "session.sh";
-        {
-            std::ofstream s(script);
-            s << "cd '" << Dir.string() << "'\n"
-              << "PENWRIGHT='" PENWRIGHT_BINARY_DIR "/penwright'\n"
-              << kSessionHelpers << steps << "\nfinish\nexit 0\n";
-        }
-        const std::string cmd =
-            "timeout 60 xvfb-run -a -s '-screen 0 1024x768x24' bash '" + script.string() + "'";
-        Ran = std::system(cmd.c_str()) == 0;
+        Ran = XSession::Run(kSessionHelpers + steps + "\nfinish\nexit 0\n", "bash", 60);
     }
-
-    std::string Out(const std::string& file) const { return ReadFile(Dir / file); }
 
     std::string Report() const
     {
@@ -148,10 +105,7 @@ struct Session {
 
 bool HaveTools()
 {
-    for (const char* tool : {"xvfb-run", "xdotool", "xclip", "timeout"})
-        if (!Have(tool))
-            return false;
-    return true;
+    return e2e::MissingTool({"xvfb-run", "xdotool", "xclip", "timeout"}) == nullptr;
 }
 
 } // namespace

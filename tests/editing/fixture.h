@@ -9,13 +9,14 @@
 
 #include "bulkpane.h"
 #include "clipboard.h"
+#include "pane_support.h"
 #include "scroller.h"
 #include "testseam.h"
 
 using Lines = std::vector<std::string>;
 
-inline _string Bytes(const std::string& s) { return _string(s.data(), s.data() + s.size()); }
-inline std::string Str(const _string& s) { return std::string(s.c_str(), s.length()); }
+using panetest::Bytes;
+using panetest::Str;
 
 // Records whether a command enabler enabled its command.
 class TestEnabler : public TCommandEnabler {
@@ -33,10 +34,7 @@ class EditTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PwTestApp();
-        PwClearMessageBoxCalls();
-        PwResetKeyboardState();
-        PwSetCaretBlink(false);
+        panetest::FreshApp();
         W = new TBulkpane(nullptr);
         W->Attr.W = 400;
         W->Attr.H = 300;
@@ -53,27 +51,14 @@ protected:
     // Replaces the document; caret at 0, no selection, empty history.
     void SetText(const Lines& lines)
     {
-        W->Lines->clear();
-        for (const std::string& l : lines) W->Lines->push_back(Bytes(l));
-        W->CaretLine = W->CaretCol = W->AnchorLine = W->AnchorCol = 0;
-        W->HasSelection = false;
+        panetest::SetLines(*W, lines);
         W->ClearUndo();
         delete W->CurrentUndo;
         W->CurrentUndo = new TBPUndoItem(0, 0);
         W->Modified = false;
     }
-    Lines Text() const
-    {
-        Lines r;
-        for (const _string& s : *W->Lines) r.push_back(Str(s));
-        return r;
-    }
-    std::string Joined() const
-    {
-        std::string r;
-        for (const _string& s : *W->Lines) r += Str(s);
-        return r;
-    }
+    Lines Text() const { return panetest::LinesOf(*W); }
+    std::string Joined() const { return panetest::TextOf(*W); }
     uint32_t Caret() { return W->LineColToOffset(W->CaretLine, W->CaretCol); }
     uint32_t Anchor() { return W->LineColToOffset(W->AnchorLine, W->AnchorCol); }
 

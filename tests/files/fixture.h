@@ -22,6 +22,7 @@
 #include "applicat.h"
 #include "bpsearch.h"
 #include "commdlg.h"
+#include "pane_support.h"
 #include "testseam.h"
 
 // The parent window: counts WM_ENTERIDLE and runs a hook when one arrives
@@ -39,19 +40,16 @@ public:
     DECLARE_RESPONSE_TABLE(TIdleParent);
 };
 
-inline std::string Bytes(const _string& s) { return std::string(s.c_str(), s.length()); }
+using panetest::Str;
 
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PwTestApp();
-        PwClearMessageBoxCalls();
+        panetest::FreshApp();
         PwClearMessageBoxHandler();
         PwClearFileDialogCalls();
         PwClearFileDialogHandler();
-        PwResetKeyboardState();
-        PwSetCaretBlink(false);
         char tmpl[] = "/tmp/pwfilesXXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         Dir = tmpl;
@@ -86,19 +84,19 @@ protected:
         return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
     }
 
-    std::vector<std::string> Lines() const
+    // The names in a folder, dot files included, one a line (ls -A).
+    static std::string Listing(const std::string& dir)
     {
-        std::vector<std::string> v;
-        for (const _string& s : *W->Lines) v.push_back(Bytes(s));
-        return v;
+        std::string listing;
+        FILE* ls = popen(("ls -A '" + dir + "'").c_str(), "r");
+        char buf[256];
+        while (fgets(buf, sizeof buf, ls)) listing += buf;
+        pclose(ls);
+        return listing;
     }
-    void SetText(const std::vector<std::string>& lines)
-    {
-        W->Lines->clear();
-        for (const std::string& l : lines) W->Lines->push_back(_string(l.data(), l.data() + l.size()));
-        W->CaretLine = W->CaretCol = W->AnchorLine = W->AnchorCol = 0;
-        W->HasSelection = false;
-    }
+
+    std::vector<std::string> Lines() const { return panetest::LinesOf(*W); }
+    void SetText(const std::vector<std::string>& lines) { panetest::SetLines(*W, lines); }
     // Loads text through Read, optionally word-wrapped at `width` columns.
     void Load(const std::string& text, int width = 0, int16_t tab = 3)
     {

@@ -200,7 +200,7 @@ TEST_F(FilesTest, WhileLoadingChangesAreRefused)
         EXPECT_EQ(W->Lines->size(), 128u);
 
         W->InsertText("typed");
-        EXPECT_EQ(Bytes((*W->Lines)[0]), "abc\n");
+        EXPECT_EQ(Str((*W->Lines)[0]), "abc\n");
         W->SetCaret(5, 1); // the caret moves
         EXPECT_EQ(W->CaretLine, 5);
 

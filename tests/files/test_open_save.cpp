@@ -320,12 +320,7 @@ TEST_F(FilesTest, SaveKeepsPermissionsAndFollowsSymbolicLinks)
     ASSERT_EQ(stat(Path("real.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     // No temporary file is left behind.
-    std::string listing;
-    FILE* ls = popen(("ls -A '" + Dir + "'").c_str(), "r");
-    char buf[256];
-    while (fgets(buf, sizeof buf, ls)) listing += buf;
-    pclose(ls);
-    EXPECT_EQ(listing, "link.txt\nreal.txt\n");
+    EXPECT_EQ(Listing(Dir), "link.txt\nreal.txt\n");
 }
 
 TEST_F(FilesTest, SaveIntoAFolderFailsAndTellsWhy)
@@ -375,12 +370,7 @@ TEST_F(FilesTest, SaveOnAFullFileSystemLeavesTheOldFile)
     EXPECT_EQ(PwMessageBoxCalls()[0].Caption, "Penwright");
     EXPECT_TRUE(W->Modified);
     EXPECT_EQ(ReadFile(path), original);
-    std::string listing;
-    FILE* ls = popen(("ls -A '" + mnt + "'").c_str(), "r");
-    char buf[256];
-    while (fgets(buf, sizeof buf, ls)) listing += buf;
-    pclose(ls);
-    EXPECT_EQ(listing, "doc.txt\n");
+    EXPECT_EQ(Listing(mnt), "doc.txt\n");
 }
 
 TEST_F(FilesTest, TextIntoABuffer)

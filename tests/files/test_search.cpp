@@ -33,7 +33,7 @@ protected:
         if (!W->HasSelection) return "<none>";
         uint32_t a = W->LineColToOffset(W->CaretLine, W->CaretCol);
         uint32_t b = W->LineColToOffset(W->AnchorLine, W->AnchorCol);
-        return Bytes(W->GetSubText(a, b));
+        return Str(W->GetSubText(a, b));
     }
     uint32_t CaretOffset() { return W->LineColToOffset(W->CaretLine, W->CaretCol); }
     void Find(const char* text, uint32_t flags)

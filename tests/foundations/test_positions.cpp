@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bplines.h"
@@ -22,6 +23,14 @@ std::string SubText(const TBPLineArray& a, std::uint32_t s, std::uint32_t e) {
     return std::string(buf.data());
 }
 
+// BPOffsetToLineCol's answer as (line, column).
+using LC = std::pair<std::int32_t, std::int32_t>;
+LC LineCol(const TBPLineArray& a, std::uint32_t off) {
+    LC r;
+    BPOffsetToLineCol(a, off, r.first, r.second);
+    return r;
+}
+
 std::string Whole(const TBPLineArray& a) {
     std::string all;
     for (const _string& s : a) all += Str(s);
@@ -33,30 +42,17 @@ std::string Whole(const TBPLineArray& a) {
 TEST(Positions, TwoLineDocument) {
     TBPLineArray a = Make({"ab\n", "cd"});
     EXPECT_EQ(BPLineColToOffset(a, 1, 0), 3u);
-    std::int32_t l, c;
-    BPOffsetToLineCol(a, 2, l, c);
-    EXPECT_EQ(l, 0);
-    EXPECT_EQ(c, 2);
-    BPOffsetToLineCol(a, 3, l, c);
-    EXPECT_EQ(l, 1);
-    EXPECT_EQ(c, 0);
-    for (std::uint32_t off : {5u, 6u, 100u, 0xFFFFFFFFu}) {
-        BPOffsetToLineCol(a, off, l, c);
-        EXPECT_EQ(l, 1);
-        EXPECT_EQ(c, 2);
-    }
+    EXPECT_EQ(LineCol(a, 2), LC(0, 2));
+    EXPECT_EQ(LineCol(a, 3), LC(1, 0));
+    for (std::uint32_t off : {5u, 6u, 100u, 0xFFFFFFFFu})
+        EXPECT_EQ(LineCol(a, off), LC(1, 2)) << off;
     EXPECT_EQ(BPTextLengthCRLF(a), 7u); // 5 + 1 CR + 1 NUL
 }
 
 TEST(Positions, OneLineWithLF) {
     TBPLineArray a = Make({"abc\n"});
-    std::int32_t l, c;
-    BPOffsetToLineCol(a, 3, l, c);
-    EXPECT_EQ(l, 0);
-    EXPECT_EQ(c, 3);
-    BPOffsetToLineCol(a, 4, l, c);
-    EXPECT_EQ(l, 0);
-    EXPECT_EQ(c, 3);
+    EXPECT_EQ(LineCol(a, 3), LC(0, 3));
+    EXPECT_EQ(LineCol(a, 4), LC(0, 3));
     EXPECT_EQ(SubText(a, 0, 4), "abc");
     EXPECT_EQ(Str(BPSubText(a, 0, 4)), "abc");
 }
@@ -96,40 +92,26 @@ TEST(Positions, RoundTripsWithSoftPiecesAndLastLineWithoutLF) {
         EXPECT_EQ(a[l][static_cast<std::uint32_t>(c)], all[off]);
     }
     // A soft piece's end is the next piece's start.
-    std::int32_t l, c;
-    BPOffsetToLineCol(a, 10, l, c);
-    EXPECT_EQ(l, 1);
-    EXPECT_EQ(c, 0);
+    EXPECT_EQ(LineCol(a, 10), LC(1, 0));
     // The end of the text: after the last line's last character (no LF).
+    std::int32_t l, c;
     BPOffsetToLineCol(a, static_cast<std::uint32_t>(all.size()), l, c);
     EXPECT_EQ(l, 6);
     EXPECT_EQ(c, 3);
     EXPECT_EQ(BPLineColToOffset(a, l, c), all.size());
     // Every line start round-trips.
-    for (std::int32_t line = 0; line < 7; ++line) {
-        BPOffsetToLineCol(a, BPGetLineIndex(a, line), l, c);
-        EXPECT_EQ(l, line);
-        EXPECT_EQ(c, 0);
-    }
+    for (std::int32_t line = 0; line < 7; ++line)
+        EXPECT_EQ(LineCol(a, BPGetLineIndex(a, line)), LC(line, 0));
 }
 
 TEST(Positions, EmptyDocumentAndEmptyLastLine) {
     TBPLineArray a = Make({"\n"});
-    std::int32_t l, c;
-    BPOffsetToLineCol(a, 0, l, c);
-    EXPECT_EQ(l, 0);
-    EXPECT_EQ(c, 0);
-    BPOffsetToLineCol(a, 1, l, c);
-    EXPECT_EQ(l, 0);
-    EXPECT_EQ(c, 0);
+    EXPECT_EQ(LineCol(a, 0), LC(0, 0));
+    EXPECT_EQ(LineCol(a, 1), LC(0, 0));
     TBPLineArray b = Make({"ab\n", ""});
-    BPOffsetToLineCol(b, 3, l, c);
-    EXPECT_EQ(l, 1);
-    EXPECT_EQ(c, 0);
+    EXPECT_EQ(LineCol(b, 3), LC(1, 0));
     TBPLineArray none;
-    BPOffsetToLineCol(none, 5, l, c);
-    EXPECT_EQ(l, 0);
-    EXPECT_EQ(c, 0);
+    EXPECT_EQ(LineCol(none, 5), LC(0, 0));
     EXPECT_EQ(SubText(none, 0, 5), "");
 }
 

@@ -11,12 +11,13 @@
 #include "applicat.h"
 #include "menu.h"
 #include "bulkpane.h"
+#include "pane_support.h"
 #include "scroller.h"
 #include "testseam.h"
 
 namespace pane {
 
-inline std::string Str(const _string& s) { return std::string(s.c_str(), s.length()); }
+using panetest::Str;
 
 // Modifier keys held while a message is sent.
 enum Mods : unsigned { None = 0, Shift = 1, Ctrl = 2 };
@@ -67,32 +68,16 @@ public:
     // selection, no undo history.
     void SetLines(const std::vector<std::string>& lines, bool wrap = false)
     {
-        W->Lines->clear();
-        for (const std::string& s : lines)
-            W->Lines->push_back(_string(s.data(), s.data() + s.size()));
+        panetest::SetLines(*W, lines);
         W->WordWrap = wrap;
-        W->HasSelection = false;
-        W->CaretLine = W->CaretCol = W->AnchorLine = W->AnchorCol = 0;
         W->UpdateScrollRanges();
         W->Invalidate(true);
         W->ClearUndo();
     }
 
     // The document as one string.
-    std::string Text() const
-    {
-        std::string t;
-        for (const _string& s : *W->Lines)
-            t += Str(s);
-        return t;
-    }
-    std::vector<std::string> LinesNow() const
-    {
-        std::vector<std::string> v;
-        for (const _string& s : *W->Lines)
-            v.push_back(Str(s));
-        return v;
-    }
+    std::string Text() const { return panetest::TextOf(*W); }
+    std::vector<std::string> LinesNow() const { return panetest::LinesOf(*W); }
 
     void Caret(int32_t line, int32_t col)
     {

@@ -12,6 +12,7 @@
 #include "bpprint.h"
 #include "bpsearch.h"
 #include "bulkpane.h"
+#include "pane_support.h"
 #include "printer.h"
 #include "testseam.h"
 
@@ -69,14 +70,6 @@ std::vector<std::string> SplitLines(const std::string& text)
     return out;
 }
 
-std::vector<std::string> Texts(const TBulkpane& w)
-{
-    std::vector<std::string> out;
-    for (const _string& s : *w.Lines)
-        out.emplace_back(s.c_str(), s.length());
-    return out;
-}
-
 class PrintingTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -112,11 +105,7 @@ protected:
 
     void SetText(const std::vector<std::string>& lines)
     {
-        W->Lines->clear();
-        for (const std::string& l : lines)
-            W->Lines->push_back(_string(l.data(), l.data() + l.size()));
-        W->CaretLine = W->CaretCol = W->AnchorLine = W->AnchorCol = 0;
-        W->HasSelection = false;
+        panetest::SetLines(*W, lines);
         W->UpdateScrollRanges();
     }
 
@@ -263,7 +252,7 @@ TEST_F(PrintingTest, WrapOffIsOffAgainWithLinesJoinedBack)
         longLine += "word" + std::to_string(i) + " ";
     longLine += "\n";
     SetText({longLine, "short\n", "\tindented " + longLine});
-    const auto before = Texts(*W);
+    const auto before = panetest::LinesOf(*W);
     const int32_t cols = W->VisibleCols;
     W->SetCaretOffset(W->LineColToOffset(2, 5));
 
@@ -273,7 +262,7 @@ TEST_F(PrintingTest, WrapOffIsOffAgainWithLinesJoinedBack)
 
     EXPECT_FALSE(W->WordWrap);
     EXPECT_EQ(W->VisibleCols, cols);
-    EXPECT_EQ(Texts(*W), before);
+    EXPECT_EQ(panetest::LinesOf(*W), before);
     EXPECT_EQ(W->CaretLine, 2);
     EXPECT_EQ(W->CaretCol, 5);
 }
@@ -286,7 +275,7 @@ TEST_F(PrintingTest, WrapOnIsWrappedAgainAtItsOwnWidth)
     para += "\n";
     SetText({para, para});
     W->SetWordWrap(true);
-    const auto before = Texts(*W);
+    const auto before = panetest::LinesOf(*W);
     const int32_t cols = W->VisibleCols;
     ASSERT_GT(before.size(), 4u);
 
@@ -294,7 +283,7 @@ TEST_F(PrintingTest, WrapOnIsWrappedAgainAtItsOwnWidth)
     ASSERT_TRUE(PrintTo(file));
     EXPECT_TRUE(W->WordWrap);
     EXPECT_EQ(W->VisibleCols, cols);
-    EXPECT_EQ(Texts(*W), before);
+    EXPECT_EQ(panetest::LinesOf(*W), before);
 }
 
 TEST_F(PrintingTest, JobWrapsAtThePrintedWidthUntilEndPrinting)
@@ -308,7 +297,7 @@ TEST_F(PrintingTest, JobWrapsAtThePrintedWidthUntilEndPrinting)
     W->VisibleCols = 80;
     W->SetWordWrap(true);
     W->Reflow(0, 0, true);
-    const auto before = Texts(*W);
+    const auto before = panetest::LinesOf(*W);
     // The caret at the end: the job's wider lines are fewer, and the caret
     // must still name an existing line at the same character.
     W->SetCaretOffset(0xFFFFFFF0u);
@@ -325,7 +314,7 @@ TEST_F(PrintingTest, JobWrapsAtThePrintedWidthUntilEndPrinting)
         EXPECT_EQ(W->VisibleCols, 100);
         EXPECT_TRUE(W->WordWrap);
         size_t widest = 0;
-        for (const std::string& l : Texts(*W))
+        for (const std::string& l : panetest::LinesOf(*W))
             widest = std::max(widest, l.size());
         EXPECT_GT(widest, 80u);
         EXPECT_LE(widest, 100u);
@@ -334,12 +323,12 @@ TEST_F(PrintingTest, JobWrapsAtThePrintedWidthUntilEndPrinting)
 
         printout.EndPrinting();
         EXPECT_EQ(W->VisibleCols, 80);
-        EXPECT_EQ(Texts(*W), before);
+        EXPECT_EQ(panetest::LinesOf(*W), before);
         EXPECT_EQ(W->LineColToOffset(W->CaretLine, W->CaretCol), end);
         EXPECT_EQ(printout.SavedWrapWidth, 0);
     }
     // Restored once: the destructor after EndPrinting changes nothing.
-    EXPECT_EQ(Texts(*W), before);
+    EXPECT_EQ(panetest::LinesOf(*W), before);
 }
 
 TEST_F(PrintingTest, NarrowWindowIsRestoredToo)
@@ -350,13 +339,13 @@ TEST_F(PrintingTest, NarrowWindowIsRestoredToo)
     PwProcessEvents();
     ASSERT_LE(W->VisibleCols, 0);
     SetText({"one two three four five six seven eight nine ten\n", "b\n"});
-    const auto before = Texts(*W);
+    const auto before = panetest::LinesOf(*W);
     const int32_t cols = W->VisibleCols;
 
     ASSERT_TRUE(PrintTo(Pdf("narrow.pdf")));
     EXPECT_FALSE(W->WordWrap);
     EXPECT_EQ(W->VisibleCols, cols);
-    EXPECT_EQ(Texts(*W), before);
+    EXPECT_EQ(panetest::LinesOf(*W), before);
 }
 
 // ---------------------------------------------------------------- cancelling
@@ -368,7 +357,7 @@ TEST_F(PrintingTest, CancelledDialogPrintsNothingAndRestoresTheWindow)
         para += "cancel" + std::to_string(i) + " ";
     para += "\n";
     SetText({para, "x\n"});
-    const auto before = Texts(*W);
+    const auto before = panetest::LinesOf(*W);
     const std::string file = Pdf("cancel.pdf");
 
     PwPrintAnswer answer;
@@ -381,14 +370,14 @@ TEST_F(PrintingTest, CancelledDialogPrintsNothingAndRestoresTheWindow)
     EXPECT_FALSE(fs::exists(file));
     EXPECT_TRUE(fs::is_empty(Dir));
     EXPECT_FALSE(W->WordWrap);
-    EXPECT_EQ(Texts(*W), before);
+    EXPECT_EQ(panetest::LinesOf(*W), before);
     EXPECT_TRUE(PwMessageBoxCalls().empty());
 }
 
 TEST_F(PrintingTest, CancelDuringThePagesAbortsTheJob)
 {
     NumberedLines(3 * LinesPerPage());
-    const auto before = Texts(*W);
+    const auto before = panetest::LinesOf(*W);
     PwPrintAnswer answer;
     answer.CancelAfterPage = 1;
     const std::string file = Pdf("abort.pdf");
@@ -396,21 +385,21 @@ TEST_F(PrintingTest, CancelDuringThePagesAbortsTheJob)
     EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(Printer->GetError(), SP_USERABORT);
     EXPECT_TRUE(PwMessageBoxCalls().empty());
-    EXPECT_EQ(Texts(*W), before);
+    EXPECT_EQ(panetest::LinesOf(*W), before);
     EXPECT_TRUE(W->IsWindowEnabled());
 }
 
 TEST_F(PrintingTest, UnwritableOutputIsReportedAndRestoresTheWindow)
 {
     SetText({"a long enough line to be wrapped at the printed width, or not\n"});
-    const auto before = Texts(*W);
+    const auto before = panetest::LinesOf(*W);
     EXPECT_FALSE(PrintTo((Dir / "no-such-folder" / "x.pdf").string()));
     EXPECT_EQ(Printer->GetError(), SP_ERROR);
     ASSERT_EQ(PwMessageBoxCalls().size(), 1u);
     EXPECT_EQ(PwMessageBoxCalls()[0].Caption, "Printing Failed");
     EXPECT_NE(PwMessageBoxCalls()[0].Text.find("doc.txt"), std::string::npos);
     EXPECT_FALSE(W->WordWrap);
-    EXPECT_EQ(Texts(*W), before);
+    EXPECT_EQ(panetest::LinesOf(*W), before);
     EXPECT_TRUE(W->IsWindowEnabled());
 }
 
@@ -473,7 +462,7 @@ TEST_F(PrintingTest, MarginsLeavingNoRoomStillGiveOneCellAndOneLine)
     printout.GetDialogInfo(a, b, c, d);
     EXPECT_EQ(printout.PageCount, W->GetNumLines());
     printout.EndPrinting();
-    EXPECT_EQ(Texts(*W), (std::vector<std::string>{"a b c\n", "d\n"}));
+    EXPECT_EQ(panetest::LinesOf(*W), (std::vector<std::string>{"a b c\n", "d\n"}));
 }
 
 TEST_F(PrintingTest, ChosenPrinterWithAnotherLayoutLosesNoLine)
@@ -492,7 +481,7 @@ TEST_F(PrintingTest, ChosenPrinterWithAnotherLayoutLosesNoLine)
     EXPECT_EQ(pages, LastPageCount);
     const std::string text = PdfText(file);
     EXPECT_NE(text.find("line " + std::to_string(2 * portrait) + "\n"), std::string::npos);
-    EXPECT_EQ(Texts(*W).size(), static_cast<size_t>(2 * portrait));
+    EXPECT_EQ(panetest::LinesOf(*W).size(), static_cast<size_t>(2 * portrait));
 }
 
 // ---------------------------------------------------------------- the run

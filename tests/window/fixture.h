@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bulkpane.h"
+#include "pane_support.h"
 #include "scroller.h"
 #include "testseam.h"
 
@@ -19,10 +20,7 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        PwTestApp();
-        PwClearMessageBoxCalls();
-        PwResetKeyboardState();
-        PwSetCaretBlink(false);
+        panetest::FreshApp();
         W = new TBulkpane(nullptr);
     }
     void TearDown() override
@@ -71,14 +69,7 @@ protected:
         W->SetStyle(s);
     }
 
-    void SetText(const std::vector<std::string>& lines)
-    {
-        W->Lines->clear();
-        for (const std::string& l : lines)
-            W->Lines->push_back(_string(l.data(), l.data() + l.size()));
-        W->CaretLine = W->CaretCol = W->AnchorLine = W->AnchorCol = 0;
-        W->HasSelection = false;
-    }
+    void SetText(const std::vector<std::string>& lines) { panetest::SetLines(*W, lines); }
 
     // Repaints the whole client area now.
     void Repaint()

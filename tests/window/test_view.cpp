@@ -23,6 +23,14 @@ protected:
     int CellX(int64_t d) { return int((d - W->Scroller->XPos) * W->CharWidth + W->LeftMargin); }
     int CellY(int64_t line) { return int((line - W->Scroller->YPos) * W->LineHeight + W->TopMargin); }
     bool InkAt(int64_t d, int64_t line) { return Ink(CellX(d), CellY(line)); }
+    // Opens the window with a client area of cols x lines text cells; the
+    // cell width.
+    int OpenCells(int cols, int lines)
+    {
+        Open(200, 100);
+        Resize(cols * W->CharWidth, lines * W->LineHeight);
+        return W->CharWidth;
+    }
     // A pixel in the middle of the cell, for inversion checks on blank text.
     uint32 Mid(int64_t d, int64_t line)
     {
@@ -48,9 +56,7 @@ TEST_F(ViewTest, EmptyDocumentPaintsOnlyBackground)
 // cells makes the slice's both ends fall inside the client area.
 TEST_F(ViewTest, LongLineDrawsOnlyTheSliceAroundTheView)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(300 * cw, 4 * W->LineHeight);
+    const int cw = OpenCells(300, 4);
     PlainStyle(100 * cw, 0);
     SetText({std::string(10000, 'X') + "\n"});
     W->VisibleCols = 80;
@@ -66,9 +72,7 @@ TEST_F(ViewTest, LongLineDrawsOnlyTheSliceAroundTheView)
 
 TEST_F(ViewTest, ShortLineStartsAtItsFirstCharacter)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(120 * cw, 4 * W->LineHeight);
+    const int cw = OpenCells(120, 4);
     PlainStyle(cw, 0);
     SetText({std::string(30, 'X') + "\n"});
     Repaint();
@@ -82,9 +86,7 @@ TEST_F(ViewTest, ShortLineStartsAtItsFirstCharacter)
 // the display columns.
 TEST_F(ViewTest, TabStopsAreMultiplesOfTabSizeInAnySlice)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(140 * cw, 3 * W->LineHeight);
+    const int cw = OpenCells(140, 3);
     struct Case {
         int16_t tab;
         long xPos;
@@ -103,9 +105,7 @@ TEST_F(ViewTest, TabStopsAreMultiplesOfTabSizeInAnySlice)
 
 TEST_F(ViewTest, LeadingTabPutsTextAtColumnTabSize)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(60 * cw, 3 * W->LineHeight);
+    const int cw = OpenCells(60, 3);
     PlainStyle(cw, 0, 4);
     SetText({"\tabc\n"});
     Repaint();
@@ -118,9 +118,7 @@ TEST_F(ViewTest, LeadingTabPutsTextAtColumnTabSize)
 
 TEST_F(ViewTest, TabSizeZeroPaintsAsOne)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(60 * cw, 3 * W->LineHeight);
+    const int cw = OpenCells(60, 3);
     PlainStyle(cw, 0, 0);
     SetText({"\tX\tX\n"});
     Repaint();
@@ -133,9 +131,7 @@ TEST_F(ViewTest, TabSizeZeroPaintsAsOne)
 // Blank lines show the inversion alone: inverted cells are black.
 TEST_F(ViewTest, SelectionOverSeveralLinesInvertsToOneCellPastEachLineEnd)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(40 * cw, 10 * W->LineHeight);
+    const int cw = OpenCells(40, 10);
     PlainStyle(cw, 0);
     SetText({"      \n", "      \n", "      \n", "      \n", "      \n", "      \n", "      \n"});
     W->CaretLine = 5;
@@ -161,9 +157,7 @@ TEST_F(ViewTest, SelectionOverSeveralLinesInvertsToOneCellPastEachLineEnd)
 
 TEST_F(ViewTest, SelectionEndingOnLastLineWithoutLFStopsAtEndColumn)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(40 * cw, 6 * W->LineHeight);
+    const int cw = OpenCells(40, 6);
     PlainStyle(cw, 0);
     SetText({"    \n", "    "});
     W->InvertRange(0, 1, 1, 4);
@@ -176,9 +170,7 @@ TEST_F(ViewTest, SelectionEndingOnLastLineWithoutLFStopsAtEndColumn)
 
 TEST_F(ViewTest, SelectionOnOneLineInEitherOrderAndOutOfView)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(40 * cw, 4 * W->LineHeight);
+    const int cw = OpenCells(40, 4);
     PlainStyle(cw, 0);
     std::vector<std::string> lines(50, "        \n");
     SetText(lines);
@@ -313,9 +305,7 @@ TEST_F(ViewTest, UpdateCaretScrollsByWholeLines)
 
 TEST_F(ViewTest, UpdateCaretPlacesAtDisplayColumnAndScrollsSideways)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(40 * cw, 5 * W->LineHeight);
+    const int cw = OpenCells(40, 5);
     PlainStyle(cw, 0, 4);
     SetText({"\tab" + std::string(200, 'z') + "\n"});
     W->UpdateScrollRanges();
@@ -407,9 +397,7 @@ TEST_F(ViewTest, WheelPostsSixLineSteps)
 // keeps the caret and the selection at their character offsets.
 TEST_F(ViewTest, RewrapKeepsCaretAndSelectionOffsets)
 {
-    Open(200, 100);
-    const int cw = W->CharWidth;
-    Resize(42 * cw, 10 * W->LineHeight);
+    const int cw = OpenCells(42, 10);
     std::string para;
     for (int i = 0; i < 60; ++i)
         para += "word" + std::to_string(i) + " ";
