@@ -138,8 +138,15 @@ int main(int argc, char** argv)
             only = argv[++i];
         else if (a == "--dir" && i + 1 < argc)
             options.Dir = argv[++i];
-        else
-            options.Sizes.push_back(uint64_t(std::strtod(a.c_str(), nullptr) * 1e6));
+        else {
+            char* end = nullptr;
+            double mb = std::strtod(a.c_str(), &end);
+            if (*end != '\0' || !(mb > 0)) {
+                std::fprintf(stderr, "usage: bench [MB ...] [--big] [--only NAME] [--dir DIR]\n");
+                return 2;
+            }
+            options.Sizes.push_back(uint64_t(mb * 1e6));
+        }
     }
     if (options.Sizes.empty()) options.Sizes.push_back(100'000'000);
     if (big) options.Sizes.push_back(1ull << 30);
