@@ -23,11 +23,31 @@ struct Block {
     char* Data;
 };
 
+bool Open = false;
+HWND Owner = nullptr;
+HGLOBAL Given = nullptr;   // the CF_TEXT block handed to the clipboard
+HGLOBAL Fetched = nullptr; // the block GetClipboardData made from the system text
+
 // Handles are serial numbers, never reused, so a freed handle stays invalid.
+struct BlockTable {
+    std::unordered_map<uintptr_t, Block> Map;
+    // At exit the clipboard still owns the blocks last given to or fetched
+    // from it; blocks of other owners are theirs to free.
+    ~BlockTable()
+    {
+        for (HGLOBAL h : {Given, Fetched}) {
+            auto it = Map.find(reinterpret_cast<uintptr_t>(h));
+            if (it == Map.end()) continue;
+            std::free(it->second.Data);
+            Map.erase(it);
+        }
+    }
+};
+
 std::unordered_map<uintptr_t, Block>& Blocks()
 {
-    static std::unordered_map<uintptr_t, Block> blocks;
-    return blocks;
+    static BlockTable blocks;
+    return blocks.Map;
 }
 uintptr_t NextHandle = 1;
 
@@ -36,11 +56,6 @@ Block* Find(HGLOBAL h)
     auto it = Blocks().find(reinterpret_cast<uintptr_t>(h));
     return it == Blocks().end() ? nullptr : &it->second;
 }
-
-bool Open = false;
-HWND Owner = nullptr;
-HGLOBAL Given = nullptr;   // the CF_TEXT block handed to the clipboard
-HGLOBAL Fetched = nullptr; // the block GetClipboardData made from the system text
 QString LocalText;         // stands in for the system clipboard without an application
 bool LocalHasText = false;
 

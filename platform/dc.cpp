@@ -363,9 +363,15 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HGDIOBJ GetStockObject(int index) {
-  static std::map<int, HGDIOBJ> stock;
-  auto it = stock.find(index);
-  if (it != stock.end()) return it->second;
+  // Stock objects live as long as the process. A plain array (never torn
+  // down at exit) keeps them owned after the handle table is destroyed.
+  struct StockEntry {
+    HGDIOBJ Handle;
+    PwGdi* Object;
+  };
+  static StockEntry stock[DEFAULT_GUI_FONT + 1];
+  if (index < 0 || index > DEFAULT_GUI_FONT) return nullptr;
+  if (stock[index].Handle) return stock[index].Handle;
   PwGdi* g = nullptr;
   switch (index) {
     case WHITE_BRUSH: g = NewGdi(kBrush); g->Color = Qt::white; break;
@@ -403,7 +409,7 @@ HGDIOBJ GetStockObject(int index) {
   }
   g->Stock = true;
   HGDIOBJ h = AddGdi(g);
-  stock[index] = h;
+  stock[index] = {h, g};
   return h;
 }
 

@@ -1126,15 +1126,21 @@ void DestroyRec(PwWnd* w) {
   w->Destroying = true;
   HWND h = w->Handle;
   // Children first (their objects learn that their windows are gone).
+  // Held by handle: a child's Destroy frees its record, and WM_DESTROY
+  // handlers may destroy siblings, so each record is looked up afresh.
   std::vector<PwWnd*> kids;
   for (auto& [k, c] : gWindows)
     if (c->Parent == h) kids.push_back(c);
   std::sort(kids.begin(), kids.end(), [](PwWnd* a, PwWnd* b) { return a->Order > b->Order; });
+  std::vector<HWND> kidHandles;
+  for (PwWnd* c : kids) kidHandles.push_back(c->Handle);
   if (gCaret.Owner == h) DestroyCaret();
   if (w->Object) SendMessage(h, WM_DESTROY, 0, 0);
-  for (PwWnd* c : kids) {
+  for (HWND kh : kidHandles) {
+    PwWnd* c = Rec(kh);
+    if (!c) continue;
     if (c->Object) c->Object->Destroy(0);
-    if (Rec(c->Handle)) DestroyRec(c);
+    if ((c = Rec(kh))) DestroyRec(c);
   }
   if (gFocus == h) gFocus = nullptr;
   if (gCapture == h) gCapture = nullptr;

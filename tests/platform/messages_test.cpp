@@ -284,6 +284,60 @@ TEST(Windows, DestroyClearsHandleAndChildren) {
   delete parent;  // deletes the child object too
 }
 
+// A child that takes its sibling down with it when its window goes.
+class TSiblingKiller : public TWindow {
+ public:
+  explicit TSiblingKiller(TWindow* parent) : TWindow(parent, "sibling") {
+    Attr.W = 10;
+    Attr.H = 10;
+  }
+  void EvDestroy() {
+    ++Destroyed;
+    if (Other && Other->HWindow) Other->Destroy();
+    TWindow::EvDestroy();
+  }
+  TWindow* Other = nullptr;
+  int Destroyed = 0;
+  DECLARE_RESPONSE_TABLE(TSiblingKiller);
+};
+
+DEFINE_RESPONSE_TABLE1(TSiblingKiller, TWindow)
+  EV_WM_DESTROY,
+END_RESPONSE_TABLE;
+
+// Destroying a parent destroys children whose own destruction frees the
+// records of siblings; each child goes exactly once, by Destroy or by delete.
+TEST(Windows, ParentGoesWhileChildrenDestroyEachOther) {
+  PwTestApp();
+  for (bool byDelete : {false, true}) {
+    SCOPED_TRACE(byDelete ? "delete" : "Destroy");
+    auto* parent = new TBaseWin(nullptr);
+    auto* a = new TSiblingKiller(parent);
+    auto* b = new TSiblingKiller(parent);
+    auto* plain = new TBaseWin(parent);
+    plain->Attr.W = plain->Attr.H = 10;
+    a->Other = b;
+    b->Other = a;
+    ASSERT_TRUE(parent->Create());
+    HWND ah = a->HWindow, bh = b->HWindow, ph = plain->HWindow;
+    ASSERT_TRUE(IsWindow(ah) && IsWindow(bh) && IsWindow(ph));
+    if (byDelete) {
+      delete parent;
+    } else {
+      parent->Destroy();
+      EXPECT_EQ(a->Destroyed, 1);
+      EXPECT_EQ(b->Destroyed, 1);
+      EXPECT_EQ(a->HWindow, nullptr);
+      EXPECT_EQ(b->HWindow, nullptr);
+      EXPECT_EQ(plain->HWindow, nullptr);
+      delete parent;
+    }
+    EXPECT_FALSE(IsWindow(ah));
+    EXPECT_FALSE(IsWindow(bh));
+    EXPECT_FALSE(IsWindow(ph));
+  }
+}
+
 }  // namespace
 
 namespace {
