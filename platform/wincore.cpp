@@ -791,6 +791,13 @@ void PwWidget::Mouse(QMouseEvent* e, int kind) {
   if (!tw || !tw->Widget) return;
   if (!tw->Enabled) return;
   QPoint local = tw->Widget->mapFromGlobal(g) - tw->Widget->ClientOrigin();
+  // Without the capture only the client area takes mouse messages. A press
+  // on a disabled scroll bar, or on the square between the two bars, comes
+  // to this widget too (a disabled bar passes its mouse events up); it is
+  // not a click into the text.
+  if (!(gCapture && Rec(gCapture)) &&
+      !QRect(QPoint(0, 0), tw->ClientSize).contains(local))
+    return;
   uint msg = WM_MOUSEMOVE;
   Qt::MouseButton b = e->button();
   if (kind == 0 || kind == 2) {

@@ -252,6 +252,35 @@ TEST_F(ScrollTest, SettingRangeKeepsPositionWithin) {
   EXPECT_EQ(Win->Scroller->YPos, 30);
 }
 
+// A disabled scroll bar hands its mouse events up to the window's widget;
+// they are no clicks into the client area. Under the capture the window
+// still follows the pointer outside.
+TEST_F(ScrollTest, PressOnDisabledBarOrCornerIsNoClientClick) {
+  Win->Scroller->SetRange(0, 100);  // the horizontal bar is disabled
+  Win->Log.clear();
+  PwInputMouse(Win->HWindow, WM_LBUTTONDOWN, 100, 160 + 5);  // on the horizontal bar
+  PwInputMouse(Win->HWindow, WM_LBUTTONUP, 100, 160 + 5);
+  PwInputMouse(Win->HWindow, WM_LBUTTONDOWN, 200 + 5, 160 + 5);  // the corner square
+  PwInputMouse(Win->HWindow, WM_LBUTTONUP, 200 + 5, 160 + 5);
+  PwInputMouse(Win->HWindow, WM_MOUSEMOVE, 100, 160 + 5);
+  PwProcessEvents();
+  EXPECT_EQ(Win->Count(WM_LBUTTONDOWN), 0);
+  EXPECT_EQ(Win->Count(WM_LBUTTONUP), 0);
+  EXPECT_EQ(Win->Count(WM_MOUSEMOVE), 0);
+
+  PwInputMouse(Win->HWindow, WM_LBUTTONDOWN, 100, 50);  // inside the client area
+  PwProcessEvents();
+  ASSERT_EQ(Win->Count(WM_LBUTTONDOWN), 1);
+  Win->SetCapture();
+  PwInputMouse(Win->HWindow, WM_MOUSEMOVE, 100, 160 + 5, MK_LBUTTON);
+  PwInputMouse(Win->HWindow, WM_LBUTTONUP, 100, 160 + 5);
+  PwProcessEvents();
+  ::ReleaseCapture();
+  EXPECT_EQ(Win->Count(WM_MOUSEMOVE), 1);
+  ASSERT_EQ(Win->Count(WM_LBUTTONUP), 1);
+  EXPECT_EQ((int16)HIWORD(Win->Log.back().L), 160 + 5);
+}
+
 TEST_F(ScrollTest, CaptureLoopAutoScrollsTowardPointerAndEndsOnRelease) {
   Win->CallBaseDown = true;
   Win->SetFocus();
