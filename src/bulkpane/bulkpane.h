@@ -296,8 +296,6 @@ protected:
     void DragTo(const TPoint& point);
     void EndDrag();
 
-    // -- painting, scrolling and caret --
-
     DECLARE_RESPONSE_TABLE(TBulkpane);
 };
 
