@@ -39,12 +39,17 @@ TextFileBuf* TextFileBuf::open(const char* name, std::ios_base::openmode mode) {
     Binary = (mode & std::ios_base::binary) != 0;
     AtEnd = false;
     EnsureBuffer();
+    ResetAreas();
+    return this;
+}
+
+// Empties the get area and, when writing, gives the whole buffer to output.
+void TextFileBuf::ResetAreas() {
     setg(Buf, Buf, Buf);
     if (Writing)
         setp(Buf, Buf + BufSize);
     else
         setp(nullptr, nullptr);
-    return this;
 }
 
 TextFileBuf* TextFileBuf::close() {
@@ -75,11 +80,7 @@ std::streambuf* TextFileBuf::setbuf(char* s, std::streamsize n) {
         EnsureBuffer();
     }
     // Unread text of the old buffer is dropped; set the buffer before reading.
-    setg(Buf, Buf, Buf);
-    if (Writing)
-        setp(Buf, Buf + BufSize);
-    else
-        setp(nullptr, nullptr);
+    ResetAreas();
     return this;
 }
 

@@ -48,6 +48,7 @@ private:
     bool FlushPut();
     bool WriteAll(const char* p, std::size_t n);
     void EnsureBuffer();
+    void ResetAreas();
 
     int Fd = -1;
     bool Reading = false;
