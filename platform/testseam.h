@@ -88,6 +88,12 @@ PwCaretState PwGetCaretState();
 // Blinking on or off (off: a shown caret stays drawn). On by default.
 void PwSetCaretBlink(bool enabled);
 
+// ---- file reads
+// From now on a text-mode file stream's read from its file fails with
+// `error` once `afterBytes` bytes of that file have been read since it was
+// opened (the bytes before are delivered). An error of 0 switches this off.
+void PwFailFileReads(unsigned long long afterBytes, int error);
+
 // ---- keyboard / mouse
 // Clears the key-state table (all keys up, toggles off).
 void PwResetKeyboardState();

@@ -1,5 +1,6 @@
 // The run time's text-mode file streams.
 #include "textstream.h"
+#include "testseam.h"
 
 #include <cerrno>
 #include <cstring>
@@ -8,6 +9,15 @@
 
 namespace {
 constexpr char kCtrlZ = 0x1A;
+
+// The read-failure seam (tests): 0 when off.
+int gFailReadError = 0;
+unsigned long long gFailReadAfter = 0;
+}
+
+void PwFailFileReads(unsigned long long afterBytes, int error) {
+    gFailReadAfter = afterBytes;
+    gFailReadError = error;
 }
 
 TextFileBuf::TextFileBuf() = default;
@@ -38,6 +48,8 @@ TextFileBuf* TextFileBuf::open(const char* name, std::ios_base::openmode mode) {
     Writing = out;
     Binary = (mode & std::ios_base::binary) != 0;
     AtEnd = false;
+    ReadError = 0;
+    BytesRead = 0;
     EnsureBuffer();
     ResetAreas();
     return this;
@@ -75,9 +87,12 @@ std::streambuf* TextFileBuf::setbuf(char* s, std::streamsize n) {
         Buf = OwnBuf.get();
         BufSize = static_cast<std::size_t>(n);
     } else {
+        // Back to an own buffer, made now only when a file is open (else at
+        // open): detaching after close allocates nothing.
         OwnBuf.reset();
         Buf = nullptr;
-        EnsureBuffer();
+        BufSize = 0;
+        if (is_open()) EnsureBuffer();
     }
     // Unread text of the old buffer is dropped; set the buffer before reading.
     ResetAreas();
@@ -88,16 +103,28 @@ TextFileBuf::int_type TextFileBuf::underflow() {
     if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
     if (!Reading || AtEnd) return traits_type::eof();
     for (;;) {
+        std::size_t ask = BufSize;
         ssize_t got;
-        do {
-            got = ::read(Fd, Buf, BufSize);
-        } while (got < 0 && errno == EINTR);
+        if (gFailReadError && BytesRead >= gFailReadAfter) {
+            got = -1;
+            errno = gFailReadError;
+        } else {
+            if (gFailReadError && gFailReadAfter - BytesRead < ask)
+                ask = static_cast<std::size_t>(gFailReadAfter - BytesRead);
+            do {
+                got = ::read(Fd, Buf, ask);
+            } while (got < 0 && errno == EINTR);
+        }
         if (got <= 0) {
+            // A failed read ends the text as the end of the file does; the
+            // reader learns of it through read_error().
+            if (got < 0) ReadError = errno ? errno : EIO;
             AtEnd = true;
             setg(Buf, Buf, Buf);
             return traits_type::eof();
         }
         std::size_t n = static_cast<std::size_t>(got);
+        BytesRead += n;
         if (!Binary) {
             if (const char* z = static_cast<const char*>(std::memchr(Buf, kCtrlZ, n))) {
                 n = static_cast<std::size_t>(z - Buf);

@@ -31,6 +31,9 @@ public:
     // Flushes and closes; nullptr when nothing was open or writing failed.
     TextFileBuf* close();
     bool is_open() const { return Fd >= 0; }
+    // The error number of a read that failed (reading then ended there as at
+    // the end of the file); 0 when none failed since open.
+    int read_error() const { return ReadError; }
 
 protected:
     // pubsetbuf(s, n): use the caller's buffer s of n bytes (s null, n > 0:
@@ -55,6 +58,8 @@ private:
     bool Writing = false;
     bool Binary = false;
     bool AtEnd = false; // end of file or Ctrl-Z met: nothing more is read
+    int ReadError = 0;
+    unsigned long long BytesRead = 0; // from the file since open
     char* Buf = nullptr;
     std::size_t BufSize = 0;
     std::unique_ptr<char[]> OwnBuf;

@@ -90,6 +90,33 @@ public:
     TBlockOutBuf(char* p, std::size_t n) { setp(p, p + n); }
 };
 
+// The most characters a document holds: offsets are unsigned 32-bit.
+constexpr uint64_t kMaxDocumentChars = 4294967295u;
+const char kTooLargeFormat[] = "%s is too large to open: a document can hold at most 4,294,967,295 characters.";
+const char kTooLargeReason[] = "It is too large: a document can hold at most 4,294,967,295 characters.";
+
+// Raised by the load when the next line would not fit in 32-bit offsets.
+struct TLoadTooLarge {};
+
+// The box after a load from a file that stopped early.
+const char kNotReadCompletely[] =
+    "The file was not read completely. So that saving cannot replace the file with the part "
+    "that was read, the document has no name now: save it under a name of your choice.";
+// Its fixed form when even the box could not be built.
+const char kLoadFailedFixed[] =
+    "Out of memory: the file was not read completely. Save the document under a name of your choice.";
+
+// Runs `step`, dropping any failure: for the steps after a failed load,
+// which must not fail in turn when memory has run out.
+template <class F>
+void Try(F&& step) noexcept
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
 // A reason of our own beside the system's error numbers.
 constexpr int kNotRegular = -1;
 
@@ -130,7 +157,7 @@ void TBulkpaneSearch::Clear()
 {
     TBulkpane::Clear();
     // Out of memory the old document stays, and so does its name.
-    if (!LastClearFailed()) FileData.FileName[0] = 0;
+    if (!LastClearFailed()) FileData.FileName[0] = OfferedName[0] = 0;
 }
 
 // ---------------------------------------------------------------- helpers
@@ -157,7 +184,13 @@ bool TBulkpaneSearch::NameFits(const char* name)
 // The window passes the name on to its frame, which shows it in its caption.
 void TBulkpaneSearch::ShowDocTitle(const char* name)
 {
+    if (name && *name) OfferedName[0] = 0;
     SetDocTitle(name, 0);
+}
+
+void TBulkpaneSearch::OfferLoadedName()
+{
+    if (!FileData.FileName[0] && OfferedName[0]) std::strcpy(FileData.FileName, OfferedName);
 }
 
 // ---------------------------------------------------------------- close check, new
@@ -227,9 +260,18 @@ void TBulkpaneSearch::Open(const char* name)
         }
     }
 
-    // An existing file that cannot be read (no permission, a folder, ...) is
-    // refused before anything changes; only a missing file gives an empty
-    // document under its name.
+    // An existing file that cannot be read (no permission, a folder, ...) or
+    // whose text would not fit in 32-bit offsets is refused before anything
+    // changes; only a missing file gives an empty document under its name.
+    // Dropping CRs only shrinks the text, so the file's size bounds it; a
+    // file of exactly the most characters fits when the load adds no LF.
+    auto TextFits = [&](int fd, const struct stat& st) {
+        if (static_cast<uint64_t>(st.st_size) < kMaxDocumentChars) return true;
+        if (static_cast<uint64_t>(st.st_size) > kMaxDocumentChars) return false;
+        if (WordWrap) return true; // the wrapped load adds no LF at the end
+        char last = 0;
+        return ::pread(fd, &last, 1, st.st_size - 1) == 1 && last == '\n';
+    };
     auto refuseUnreadable = [&](const char* path) {
         int fd;
         do {
@@ -237,6 +279,7 @@ void TBulkpaneSearch::Open(const char* name)
             fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         } while (fd < 0 && errno == EINTR);
         int error = 0;
+        bool tooLarge = false;
         if (fd < 0) {
             if (errno != ENOENT) error = errno;
         } else {
@@ -247,7 +290,15 @@ void TBulkpaneSearch::Open(const char* name)
                 error = EISDIR;
             else if (!S_ISREG(st.st_mode))
                 error = kNotRegular; // a device or FIFO would never end or never start
+            else if (!TextFits(fd, st))
+                tooLarge = true;
             ::close(fd);
+        }
+        if (tooLarge) {
+            std::vector<char> text(std::strlen(path) + sizeof kTooLargeFormat);
+            std::snprintf(text.data(), text.size(), kTooLargeFormat, path);
+            Box(text.data(), MB_OK | MB_ICONEXCLAMATION);
+            return true;
         }
         if (!error) return false;
         std::string text = std::string("Cannot open ") + path + ":\n" + ErrnoText(error);
@@ -276,7 +327,9 @@ void TBulkpaneSearch::Open(const char* name)
         stream.rdbuf()->pubsetbuf(buffer.get(), static_cast<std::streamsize>(kStreamBuffer));
         stream.open(local.data(), std::ios_base::in);
         ExpectedLines = expected;
+        LoadName = local.data();
         Read(stream);
+        LoadName = nullptr;
         ExpectedLines = 0;
         stream.close();
         stream.rdbuf()->pubsetbuf(nullptr, 0);
@@ -284,6 +337,15 @@ void TBulkpaneSearch::Open(const char* name)
     if (LastClearFailed()) return; // the old document and its name stay
 
     Modified = false;
+    if (!LoadComplete) {
+        // What was read stays, but under no name: nothing replaces the file
+        // with it unless the user chooses a name.
+        FileData.FileName[0] = 0;
+        Try([&] { ShowDocTitle(FileData.FileName); });
+        std::strcpy(OfferedName, local.data());
+        ShowLoadFailure(local.data());
+        return;
+    }
     std::strcpy(FileData.FileName, local.data());
     ShowDocTitle(local.data());
 }
@@ -299,8 +361,10 @@ void TBulkpaneSearch::PumpPoint(uint32_t stored)
     if (TApplication* app = GetApplication()) app->PumpWaitingMessages();
 }
 
-void TBulkpaneSearch::StoreLine(const _string& line, uint32_t& stored)
+void TBulkpaneSearch::StoreLine(const char* p, std::size_t n, uint32_t& stored)
 {
+    if (n > kMaxDocumentChars - LoadedChars) throw TLoadTooLarge{};
+    _string line(p, p + n);
     // Read afresh: messages let through may have changed the array.
     TBPLineArray& lines = *Lines;
     if (stored == 0 && lines.size() >= 1)
@@ -308,6 +372,7 @@ void TBulkpaneSearch::StoreLine(const _string& line, uint32_t& stored)
     else
         lines.push_back(line);
     ++stored;
+    LoadedChars += n;
 }
 
 // Without word wrap: each pass stores the characters up to the next LF (or
@@ -324,7 +389,7 @@ void TBulkpaneSearch::LoadLines(std::istream& in)
         std::size_t avail = reader.Avail();
         if (const char* lf = static_cast<const char*>(std::memchr(p, '\n', avail))) {
             std::size_t n = static_cast<std::size_t>(lf - p) + 1;
-            StoreLine(_string(p, p + n), stored);
+            StoreLine(p, n, stored);
             reader.Skip(n);
             continue;
         }
@@ -344,7 +409,7 @@ void TBulkpaneSearch::LoadLines(std::istream& in)
             reader.Skip(n);
             if (lf) break;
         }
-        StoreLine(_string(pending.data(), pending.data() + pending.size()), stored);
+        StoreLine(pending.data(), pending.size(), stored);
         pending.clear();
     }
 }
@@ -385,7 +450,7 @@ void TBulkpaneSearch::LoadWrapped(std::istream& in)
         widths[0] = 0;
         for (std::size_t i = 0; i < len; ++i) widths[i + 1] = NextColumn(widths[i], work[i], tab);
         if (widths[len] < W) {
-            StoreLine(_string(work.data(), work.data() + len), stored);
+            StoreLine(work.data(), len, stored);
             work.clear();
             continue;
         }
@@ -402,7 +467,7 @@ void TBulkpaneSearch::LoadWrapped(std::istream& in)
             }
         }
         if (k <= p) {
-            StoreLine(_string(work.data(), work.data() + k + 1), stored);
+            StoreLine(work.data(), k + 1, stored);
             work.erase(0, k + 1);
             continue;
         }
@@ -422,7 +487,7 @@ void TBulkpaneSearch::LoadWrapped(std::istream& in)
             reader.Skip(n);
             if (found) break;
         }
-        StoreLine(_string(work.data(), work.data() + work.size()), stored);
+        StoreLine(work.data(), work.size(), stored);
         work.clear();
     }
 }
@@ -433,30 +498,76 @@ void TBulkpaneSearch::Read(std::istream& in)
         RefuseWhileOpening();
         return;
     }
+    LoadComplete = true;
+    LoadErrno = 0;
+    LoadReason[0] = 0;
+    LoadedChars = 0;
     Clear();
     if (LastClearFailed()) return; // nothing to load into: the old document stays
-    if (Scroller) Scroller->ScrollTo(0, 0);
-    UpdateScrollRanges();
-    CaretLine = CaretCol = 0;
-    UpdateCaret(true);
-    Invalidate(true);
 
     const bool readOnly = ReadOnly;
-    ReadOnly = true;
-    Opening = true;
     const bool wrapped = WordWrap;
-    BulkpaneGuard(this, BP_SOURCE_BPSEAR, __LINE__, [&] {
+    try {
+        if (Scroller) Scroller->ScrollTo(0, 0);
+        UpdateScrollRanges();
+        CaretLine = CaretCol = 0;
+        UpdateCaret(true);
+        Invalidate(true);
+        ReadOnly = true;
+        Opening = true;
         if (ExpectedLines) Lines->reserve(ExpectedLines);
         if (wrapped)
             LoadWrapped(in);
         else
             LoadLines(in);
-    });
+        // A read error ended the stream early.
+        if (const auto* file = dynamic_cast<const TextFileBuf*>(in.rdbuf()))
+            if (int error = file->read_error()) LoadStopped(nullptr, error);
+    } catch (const TLoadTooLarge&) {
+        LoadStopped(kTooLargeReason);
+    } catch (const xmsg& x) {
+        // The edit control's failure text, built without allocating: the
+        // failure may have been the memory running out.
+        char text[sizeof LoadReason];
+        std::snprintf(text, sizeof text, "%s In file: %s line: %d. Type = const xmsg", x.why().c_str(),
+                      BP_SOURCE_BPSEAR, __LINE__);
+        LoadStopped(text);
+    } catch (...) {
+        LoadStopped("Unknown C++ exception");
+    }
     ReadOnly = readOnly;
     Opening = false;
-    UpdateScrollRanges();
-    UpdateCaret(true);
-    Invalidate(true);
+    // Out of memory these may fail in turn; the lines are consistent, and
+    // the view catches up with the next paint or key.
+    Try([&] { UpdateScrollRanges(); });
+    Try([&] { UpdateCaret(true); });
+    Try([&] { Invalidate(true); });
+    if (!LoadComplete && !LoadName) ShowLoadFailure(nullptr);
+}
+
+void TBulkpaneSearch::LoadStopped(const char* reason, int error) noexcept
+{
+    LoadComplete = false;
+    LoadErrno = error;
+    std::snprintf(LoadReason, sizeof LoadReason, "%s", reason ? reason : "");
+}
+
+void TBulkpaneSearch::ShowLoadFailure(const char* name) noexcept
+{
+    const char* reason = LoadErrno ? std::strerror(LoadErrno) : LoadReason;
+    char text[BP_MAX_PATH + sizeof LoadReason + sizeof kNotReadCompletely + 32];
+    if (name)
+        std::snprintf(text, sizeof text, "Cannot read %s:\n%s\n\n%s", name, reason, kNotReadCompletely);
+    else if (LoadErrno)
+        std::snprintf(text, sizeof text, "Cannot read the text:\n%s", reason);
+    else
+        std::snprintf(text, sizeof text, "%s", reason);
+    try {
+        Box(text, MB_OK | MB_ICONEXCLAMATION);
+    } catch (...) {
+        // Nothing more than the fixed text can be shown, if that.
+        Try([&] { Box(kLoadFailedFixed, MB_OK | MB_ICONEXCLAMATION); });
+    }
 }
 
 // ---------------------------------------------------------------- save and write
@@ -593,6 +704,7 @@ void TBulkpaneSearch::Save(const char* name)
         FileData.FileName[0] = 0;
     }
     if (!FileData.FileName[0]) {
+        OfferLoadedName();
         FileData.Flags = (FileData.Flags & ~OFN_FILEMUSTEXIST) | OFN_OVERWRITEPROMPT;
         TFileSaveRunner runner(this, FileData);
         int16_t result = runner.Execute();

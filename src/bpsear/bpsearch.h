@@ -4,6 +4,7 @@
 // load, safe saving, and copying the text into a caller's buffer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -80,13 +81,37 @@ protected:
     void LoadWrapped(std::istream& in);
     // A pump point after `stored` lines.
     void PumpPoint(uint32_t stored);
-    // Stores one line: the first replaces the empty document's single line.
-    void StoreLine(const _string& line, uint32_t& stored);
+    // Stores the n characters at p as one line: the first replaces the empty
+    // document's single line; refuses to grow the document past the most
+    // characters that 32-bit offsets can address.
+    void StoreLine(const char* p, std::size_t n, uint32_t& stored);
     // Writes the document to `path` through a temporary file renamed over
     // it; on failure leaves the old file and fills `error`.
     bool SaveSafely(const char* path, int& error);
-    // Shows the document's name in the frame's caption.
+    // Shows the document's name in the frame's caption. A document with a
+    // name has no other name to offer.
     void ShowDocTitle(const char* name);
+
+    // ---- a load that stopped before the end of its text
+    // False after a load that stopped early (a read error, a failure):
+    // LoadErrno (a read error) or LoadReason says why.
+    bool LoadComplete = true;
+    int LoadErrno = 0;
+    char LoadReason[512] = {};
+    // Characters the running load has stored.
+    uint64_t LoadedChars = 0;
+    // The file that Open's load reads, while it runs; none for other loads.
+    const char* LoadName = nullptr;
+    // The name of a file that was not read completely: the document does
+    // not carry it, and the Save As dialog offers it.
+    char OfferedName[BP_MAX_PATH] = {};
+    // Records why the load stopped.
+    void LoadStopped(const char* reason, int error = 0) noexcept;
+    // Tells the user that the load stopped early (`name`: the file, or
+    // none); builds its text without allocating and never throws.
+    void ShowLoadFailure(const char* name) noexcept;
+    // Puts the offered name into an empty file name for the Save As dialog.
+    void OfferLoadedName();
 
     DECLARE_RESPONSE_TABLE(TBulkpaneSearch);
 };

@@ -254,7 +254,7 @@ TEST_F(FilesTest, ReadKeepsTheReadOnlyStateItFound)
     EXPECT_EQ(W->GetNumLines(), 2);
 }
 
-TEST_F(FilesTest, FailureDuringLoadShowsTheBoxAndKeepsTheLinesRead)
+TEST_F(FilesTest, FailureDuringLoadShowsTheBoxAndKeepsTheLinesReadUnnamed)
 {
     std::string file;
     for (int i = 0; i < 1000; ++i) file += "line\n";
@@ -265,10 +265,19 @@ TEST_F(FilesTest, FailureDuringLoadShowsTheBoxAndKeepsTheLinesRead)
     W->Open(Path("f.txt").c_str());
     HStrFailNthAllocation(0);
     ASSERT_EQ(PwMessageBoxCalls().size(), 1u);
-    EXPECT_NE(PwMessageBoxCalls()[0].Text.find("string allocation error In file: src/bpsear line: "),
-              std::string::npos);
+    const std::string& text = PwMessageBoxCalls()[0].Text;
+    EXPECT_EQ(text.rfind("Cannot read " + Path("f.txt") + ":\nstring allocation error In file: src/bpsear line: ", 0),
+              0u)
+        << text;
+    EXPECT_NE(text.find("The file was not read completely."), std::string::npos) << text;
     EXPECT_EQ(W->Lines->size(), 256u);
     EXPECT_FALSE(W->Opening);
     EXPECT_FALSE(W->ReadOnly);
-    EXPECT_STREQ(W->FileData.FileName, Path("f.txt").c_str());
+    EXPECT_FALSE(W->Modified);
+    // Save asks for a name: the part read never replaces the file.
+    EXPECT_STREQ(W->FileData.FileName, "");
+    W->Save(W->FileData.FileName);
+    ASSERT_EQ(PwFileDialogCalls().size(), 1u);
+    EXPECT_EQ(PwFileDialogCalls()[0].FileName, Path("f.txt"));
+    EXPECT_EQ(ReadFile(Path("f.txt")), file);
 }
