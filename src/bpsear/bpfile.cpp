@@ -109,7 +109,7 @@ const char kLoadFailedFixed[] =
 // Runs `step`, dropping any failure: for the steps after a failed load,
 // which must not fail in turn when memory has run out.
 template <class F>
-void Try(F&& step) noexcept
+void TryStep(F&& step) noexcept
 {
     try {
         step();
@@ -341,7 +341,7 @@ void TBulkpaneSearch::Open(const char* name)
         // What was read stays, but under no name: nothing replaces the file
         // with it unless the user chooses a name.
         FileData.FileName[0] = 0;
-        Try([&] { ShowDocTitle(FileData.FileName); });
+        TryStep([&] { ShowDocTitle(FileData.FileName); });
         std::strcpy(OfferedName, local.data());
         ShowLoadFailure(local.data());
         return;
@@ -539,9 +539,9 @@ void TBulkpaneSearch::Read(std::istream& in)
     Opening = false;
     // Out of memory these may fail in turn; the lines are consistent, and
     // the view catches up with the next paint or key.
-    Try([&] { UpdateScrollRanges(); });
-    Try([&] { UpdateCaret(true); });
-    Try([&] { Invalidate(true); });
+    TryStep([&] { UpdateScrollRanges(); });
+    TryStep([&] { UpdateCaret(true); });
+    TryStep([&] { Invalidate(true); });
     if (!LoadComplete && !LoadName) ShowLoadFailure(nullptr);
 }
 
@@ -566,7 +566,7 @@ void TBulkpaneSearch::ShowLoadFailure(const char* name) noexcept
         Box(text, MB_OK | MB_ICONEXCLAMATION);
     } catch (...) {
         // Nothing more than the fixed text can be shown, if that.
-        Try([&] { Box(kLoadFailedFixed, MB_OK | MB_ICONEXCLAMATION); });
+        TryStep([&] { Box(kLoadFailedFixed, MB_OK | MB_ICONEXCLAMATION); });
     }
 }
 
