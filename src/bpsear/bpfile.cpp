@@ -93,6 +93,9 @@ public:
 // The most characters a document holds: offsets are unsigned 32-bit.
 constexpr uint64_t kMaxDocumentChars = 4294967295u;
 const char kTooLargeFormat[] = "%s is too large to open: a document can hold at most 4,294,967,295 characters.";
+// Why the file's size decides: its bytes, CRs included, or the LF the load adds.
+const char kTooLargeBytes[] = "The file has %s bytes; its CR characters count here, although a document does not store them.";
+const char kTooLargeAddsLF[] = "The file has %s bytes, and opening it adds a line end after its last line.";
 const char kTooLargeReason[] = "It is too large: a document can hold at most 4,294,967,295 characters.";
 
 // Raised by the load when the next line would not fit in 32-bit offsets.
@@ -119,6 +122,14 @@ void TryStep(F&& step) noexcept
 
 // A reason of our own beside the system's error numbers.
 constexpr int kNotRegular = -1;
+
+// 4294967296 as "4,294,967,296".
+std::string WithThousands(unsigned long long n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t i = digits.size(); i > 3; i -= 3) digits.insert(i - 3, ",");
+    return digits;
+}
 
 std::string ErrnoText(int error)
 {
@@ -280,6 +291,7 @@ void TBulkpaneSearch::Open(const char* name)
         } while (fd < 0 && errno == EINTR);
         int error = 0;
         bool tooLarge = false;
+        unsigned long long size = 0;
         if (fd < 0) {
             if (errno != ENOENT) error = errno;
         } else {
@@ -290,14 +302,19 @@ void TBulkpaneSearch::Open(const char* name)
                 error = EISDIR;
             else if (!S_ISREG(st.st_mode))
                 error = kNotRegular; // a device or FIFO would never end or never start
-            else if (!TextFits(fd, st))
+            else if (!TextFits(fd, st)) {
                 tooLarge = true;
+                size = static_cast<unsigned long long>(st.st_size);
+            }
             ::close(fd);
         }
         if (tooLarge) {
             std::vector<char> text(std::strlen(path) + sizeof kTooLargeFormat);
             std::snprintf(text.data(), text.size(), kTooLargeFormat, path);
-            Box(text.data(), MB_OK | MB_ICONEXCLAMATION);
+            char why[sizeof kTooLargeBytes + 32];
+            std::snprintf(why, sizeof why, size > kMaxDocumentChars ? kTooLargeBytes : kTooLargeAddsLF,
+                          WithThousands(size).c_str());
+            Box((std::string(text.data()) + "\n\n" + why).c_str(), MB_OK | MB_ICONEXCLAMATION);
             return true;
         }
         if (!error) return false;

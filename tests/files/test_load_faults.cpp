@@ -296,13 +296,16 @@ TEST_F(LoadFaultsTest, FilesBeyondTheOffsetLimitAreRefused)
         long long size;
         char last; // the file's last byte
         bool wrap;
+        std::string why;
     };
+    const std::string crs = " bytes; its CR characters count here, although a document does not store them.";
     const Case cases[] = {
-        {"one byte over", kLimit + 1, '\n', false},
-        {"one byte over, word-wrapped", kLimit + 1, '\n', true},
-        {"far over", 3 * kLimit, 'x', false},
+        {"one byte over", kLimit + 1, '\n', false, "The file has 4,294,967,296" + crs},
+        {"one byte over, word-wrapped", kLimit + 1, '\n', true, "The file has 4,294,967,296" + crs},
+        {"far over", 3 * kLimit, 'x', false, "The file has 12,884,901,885" + crs},
         // The load would add an LF after the last line.
-        {"at the limit without a final LF", kLimit, 0, false},
+        {"at the limit without a final LF", kLimit, 0, false,
+         "The file has 4,294,967,295 bytes, and opening it adds a line end after its last line."},
     };
     WriteFile(Path("cur.txt"), "current\n");
     W->Open(Path("cur.txt").c_str());
@@ -320,7 +323,8 @@ TEST_F(LoadFaultsTest, FilesBeyondTheOffsetLimitAreRefused)
         W->Open(path.c_str());
         ASSERT_EQ(PwMessageBoxCalls().size(), 1u);
         EXPECT_EQ(PwMessageBoxCalls()[0].Text,
-                  path + " is too large to open: a document can hold at most 4,294,967,295 characters.");
+                  path + " is too large to open: a document can hold at most 4,294,967,295 characters.\n\n" +
+                      c.why);
         EXPECT_EQ(Lines(), std::vector<std::string>{"edited current\n"});
         EXPECT_STREQ(W->FileData.FileName, Path("cur.txt").c_str());
         EXPECT_TRUE(W->Modified);
