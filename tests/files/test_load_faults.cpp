@@ -147,6 +147,18 @@ TEST_F(LoadFaultsTest, ReadErrorEndsTheLoadWithTheBoxAndNoName)
     }
 }
 
+// A real one: the process's memory file reads as a regular file whose first
+// read fails (nothing is mapped at address 0).
+TEST_F(LoadFaultsTest, ARealReadErrorIsReportedAsWell)
+{
+    const std::string path = "/proc/self/mem";
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) GTEST_SKIP() << "no " << path;
+    W->Open(path.c_str());
+    EXPECT_EQ(Lines(), std::vector<std::string>{"\n"});
+    ExpectStoppedLoad(path, strerror(EIO));
+}
+
 TEST_F(LoadFaultsTest, SaveAsOffersTheNameUntilTheDocumentHasOne)
 {
     std::string path = Path("f.txt");
