@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "bulkpane.h"
 #include "commdlg.h"
@@ -82,9 +83,10 @@ protected:
     void PumpPoint(uint32_t stored);
     // Stores one line: the first replaces the empty document's single line.
     void StoreLine(const _string& line, uint32_t& stored);
-    // Writes the document to `path` through a temporary file renamed over
-    // it; on failure leaves the old file and fills `error`.
-    bool SaveSafely(const char* path, int& error);
+    // Writes the document to `path` without losing the old file's content
+    // or anything else of it; on failure `why` gets the reason and what
+    // became of the file.
+    bool SaveSafely(const char* path, std::string& why);
     // Shows the document's name in the frame's caption.
     void ShowDocTitle(const char* name);
 
