@@ -20,9 +20,9 @@
 // The hex digits are the 64-bit FNV-1a hash of the target's name in its
 // folder. A save holds a lock (flock) on its temporary file: a temporary
 // file of the same target that nobody holds locked was left by a save that
-// did not finish, and the next save of that target removes it. Copies are
-// never removed that way: after a crash while writing in place, the copy may
-// be the only whole text.
+// did not finish, and the next save of that target removes it (when the
+// folder can be listed). Copies are never removed that way: after a crash
+// while writing in place, the copy may be the only whole text.
 #include "filesave.h"
 
 #include <algorithm>
