@@ -107,7 +107,8 @@ void PwInputClose(HWND hwnd);  // the window manager's close request
 // ---- file faults
 // Steps of the layer's file writing that a test can make fail.
 enum class PwFileOp {
-  Buffer,  // getting a text stream's write buffers (fails as if memory ran out)
+  Buffer,  // getting a text stream's write buffers, as if memory ran out:
+           // prepare() answers false, open() throws std::bad_alloc
   Write,   // one write of a text stream's output to its file
   Reserve, // reserving the new length of a file written in place
   CopyOld, // one write of the copy of a file's old content
