@@ -1,6 +1,7 @@
 // Test seams of the platform layer: the application object for tests, the
 // backing image's pixels, what was invalidated, message boxes, beeps, popup
-// menus, the caret. Tests run on Qt's offscreen platform.
+// menus, the caret, failing file operations. Tests run on Qt's offscreen
+// platform.
 #pragma once
 
 #include <functional>
@@ -108,3 +109,24 @@ void PwInputKey(HWND hwnd, uint vk, bool down, const char* text = nullptr, uint 
 void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods = 0);
 void PwInputWheel(HWND hwnd, int delta);
 void PwInputClose(HWND hwnd);  // the window manager's close request
+
+// ---- file faults
+// Steps of the layer's file writing that a test can make fail.
+enum class PwFileOp {
+  Buffer,  // getting a text stream's write buffers, as if memory ran out:
+           // prepare() answers false, open() throws std::bad_alloc
+  Write,   // one write of a text stream's output to its file
+  Reserve, // reserving the new length of a file written in place
+  CopyOld, // one write of the copy of a file's old content
+  PutBack, // one write putting a file's old content back
+  Sync,    // an fsync of a file written (the copy of the old content included)
+  Close,   // closing a file written
+  Rename,  // renaming a new file over the old one
+};
+// With a hook set, each of those steps asks it first: an answer other than 0
+// makes the step fail with that error number.
+void PwSetFileFaultHook(std::function<int(PwFileOp)> hook);
+void PwClearFileFaultHook();
+// The hook's answer for a step (0 without a hook); the layer's file
+// functions call it.
+int PwFileFault(PwFileOp op);

@@ -4,8 +4,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include "testseam.h"
 
 namespace {
 constexpr char kCtrlZ = 0x1A;
@@ -44,15 +47,52 @@ TextFileBuf* TextFileBuf::open(const char* name, std::ios_base::openmode mode) {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return nullptr;
     Fd = fd;
+    OwnsFd = true;
     Reading = in;
     Writing = out;
     Binary = (mode & std::ios_base::binary) != 0;
     AtEnd = false;
     ReadError = 0;
     BytesRead = 0;
+    LastError = 0;
+    if (out && !Buf && PwFileFault(PwFileOp::Buffer)) throw std::bad_alloc();
     EnsureBuffer();
     ResetAreas();
     return this;
+}
+
+TextFileBuf* TextFileBuf::attach(int fd, std::ios_base::openmode mode) {
+    if (is_open() || fd < 0 || (mode & std::ios_base::in)) return nullptr;
+    Fd = fd;
+    OwnsFd = false;
+    Reading = false;
+    Writing = true;
+    Binary = (mode & std::ios_base::binary) != 0;
+    AtEnd = false;
+    LastError = 0;
+    EnsureBuffer();
+    ResetAreas();
+    return this;
+}
+
+bool TextFileBuf::prepare(std::size_t size) {
+    if (is_open() || size == 0) return false;
+    if (PwFileFault(PwFileOp::Buffer)) {
+        errno = ENOMEM;
+        return false;
+    }
+    std::unique_ptr<char[]> buf(new (std::nothrow) char[size]);
+    std::unique_ptr<char[]> staging(new (std::nothrow) char[2 * size]);
+    if (!buf || !staging) {
+        errno = ENOMEM;
+        return false;
+    }
+    OwnBuf = std::move(buf);
+    Buf = OwnBuf.get();
+    BufSize = size;
+    Staging = std::move(staging);
+    StagingSize = 2 * size;
+    return true;
 }
 
 // Empties the get area and, when writing, gives the whole buffer to output.
@@ -68,8 +108,12 @@ TextFileBuf* TextFileBuf::close() {
     if (!is_open()) return nullptr;
     bool ok = true;
     if (Writing) ok = FlushPut();
-    if (::close(Fd) != 0 && errno != EINTR) ok = false;
+    if (OwnsFd && ::close(Fd) != 0 && errno != EINTR) {
+        LastError = errno;
+        ok = false;
+    }
     Fd = -1;
+    OwnsFd = true;
     Reading = Writing = false;
     setg(nullptr, nullptr, nullptr);
     setp(nullptr, nullptr);
@@ -176,9 +220,14 @@ std::streamsize TextFileBuf::showmanyc() {
 
 bool TextFileBuf::WriteAll(const char* p, std::size_t n) {
     while (n) {
+        if (int e = PwFileFault(PwFileOp::Write)) {
+            LastError = errno = e;
+            return false;
+        }
         ssize_t put = ::write(Fd, p, n);
         if (put < 0) {
             if (errno == EINTR) continue;
+            LastError = errno;
             return false;
         }
         p += put;

@@ -28,12 +28,21 @@ public:
     // optionally | binary. in|out together is refused. Returns this, or
     // nullptr when the file cannot be opened (or one is already open).
     TextFileBuf* open(const char* name, std::ios_base::openmode mode);
+    // Writes to an open file descriptor from its current offset (mode: out,
+    // optionally | binary); close() flushes but leaves the descriptor open.
+    TextFileBuf* attach(int fd, std::ios_base::openmode mode);
     // Flushes and closes; nullptr when nothing was open or writing failed.
     TextFileBuf* close();
     bool is_open() const { return Fd >= 0; }
     // The error number of a read that failed (reading then ended there as at
     // the end of the file); 0 when none failed since open.
     int read_error() const { return ReadError; }
+    // Gets a write buffer of `size` bytes and the room its translation needs,
+    // so that writing allocates nothing; false (errno ENOMEM) when the memory
+    // is not there. Call it before open or attach.
+    bool prepare(std::size_t size);
+    // The system's error number of the last write that failed, else 0.
+    int error() const { return LastError; }
 
 protected:
     // pubsetbuf(s, n): use the caller's buffer s of n bytes (s null, n > 0:
@@ -54,6 +63,8 @@ private:
     void ResetAreas();
 
     int Fd = -1;
+    bool OwnsFd = true;
+    int LastError = 0;
     bool Reading = false;
     bool Writing = false;
     bool Binary = false;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "applicat.h"
+#include "filesave.h"
 #include "scroller.h"
 #include "textstream.h"
 
@@ -609,103 +610,28 @@ void TBulkpaneSearch::Write(std::ostream& out)
     }
 }
 
-bool TBulkpaneSearch::SaveSafely(const char* path, int& error)
+bool TBulkpaneSearch::SaveSafely(const char* path, std::string& why)
 {
-    error = 0;
-    // Follow symbolic links to the file they name, so that the link stays.
-    std::string target = path;
-    for (int hops = 0;; ++hops) {
-        struct stat lst;
-        if (::lstat(target.c_str(), &lst) != 0 || !S_ISLNK(lst.st_mode)) break;
-        if (hops >= 40) {
-            error = ELOOP;
-            return false;
-        }
-        std::vector<char> link(static_cast<std::size_t>(BP_MAX_PATH) + 1);
-        ssize_t n = ::readlink(target.c_str(), link.data(), link.size() - 1);
-        if (n < 0) {
-            error = errno;
-            return false;
-        }
-        std::string next(link.data(), static_cast<std::size_t>(n));
-        if (next.empty() || next[0] != '/') {
-            std::size_t slash = target.find_last_of('/');
-            next = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + next;
-        }
-        target = next;
+    // The bytes the text-mode stream writes: CR LF for each paragraph's LF.
+    unsigned long long length = 0;
+    for (const _string& line : *Lines) {
+        uint32_t n = line.length();
+        length += n + (n && line[n - 1] == '\n' ? 1 : 0);
     }
-    std::size_t slash = target.find_last_of('/');
-    std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash ? slash : 1);
-    std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-
-    struct stat old;
-    bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode)) {
-        error = EISDIR;
-        return false;
-    }
-    if (exists && !S_ISREG(old.st_mode)) {
-        error = kNotRegular; // never replace a device or FIFO by a file
-        return false;
-    }
-    mode_t mode;
-    if (exists) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    // The temporary name stays within the file system's name limit.
-    std::string temp = folder + "/." + base.substr(0, 200) + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    auto fail = [&](int e) {
-        error = e ? e : EIO;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return false;
-    };
-    if (exists) {
-        // Keep the owner where allowed; the permission bits in any case.
-        if (::fchown(fd, old.st_uid, old.st_gid) != 0) { /* not the owner: keep ours */ }
-    }
-    if (::fchmod(fd, mode) != 0) return fail(errno);
-
-    {
-        TextOFStream stream(temp.c_str(), std::ios_base::out);
-        if (!stream.is_open()) return fail(errno);
-        errno = 0;
-        Write(stream);
-        int e = errno;
-        if (!stream.good()) return fail(e);
-        errno = 0;
-        stream.close();
-        if (!stream.good()) return fail(errno);
-    }
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        int e = errno;
-        ::unlink(temp.c_str());
-        error = e ? e : EIO;
-        return false;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        error = errno;
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dirfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirfd >= 0) {
-        ::fsync(dirfd);
-        ::close(dirfd);
-    }
-    return true;
+    PwSaveResult r = PwSaveFile(path, length, [this](std::ostream& out) {
+        Write(out);
+        return out.good();
+    });
+    if (!r.Error) return true;
+    why = ErrnoText(r.Error == PW_SAVE_NOT_REGULAR ? kNotRegular : r.Error);
+    if (!r.InPlace)
+        why += "\n\nThe file on disk was left as it was.";
+    else if (!r.PutBackError)
+        why += "\n\nThe file was being written in place; its old content has been put back.";
+    else
+        why += "\n\nThe file was being written in place, and its old content could not be put back (" +
+               ErrnoText(r.PutBackError) + "). A copy of the old content is in:\n" + r.Copy;
+    return false;
 }
 
 void TBulkpaneSearch::Save(const char* name)
@@ -737,10 +663,9 @@ void TBulkpaneSearch::Save(const char* name)
             return;
         }
     }
-    int error = 0;
-    if (!SaveSafely(FileData.FileName, error)) {
-        std::string text = std::string("Could not save ") + FileData.FileName + ":\n" + ErrnoText(error) +
-                           "\n\nThe file on disk was left as it was.";
+    std::string why;
+    if (!SaveSafely(FileData.FileName, why)) {
+        std::string text = std::string("Could not save ") + FileData.FileName + ":\n" + why;
         Box(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "bulkpane.h"
 #include "commdlg.h"
@@ -85,9 +86,10 @@ protected:
     // document's single line; refuses to grow the document past the most
     // characters that 32-bit offsets can address.
     void StoreLine(const char* p, std::size_t n, uint32_t& stored);
-    // Writes the document to `path` through a temporary file renamed over
-    // it; on failure leaves the old file and fills `error`.
-    bool SaveSafely(const char* path, int& error);
+    // Writes the document to `path` without losing the old file's content
+    // or anything else of it; on failure `why` gets the reason and what
+    // became of the file.
+    bool SaveSafely(const char* path, std::string& why);
     // Shows the document's name in the frame's caption. A document with a
     // name has no other name to offer.
     void ShowDocTitle(const char* name);
