@@ -88,6 +88,15 @@ PwCaretState PwGetCaretState();
 // Blinking on or off (off: a shown caret stays drawn). On by default.
 void PwSetCaretBlink(bool enabled);
 
+// ---- time and waiting
+// With a clock hook the layer's tick count (GetTickCount, message times)
+// reads it. With a wait hook, a wait for messages that finds none waiting
+// calls it with the longest time the wait may last instead of blocking, and
+// the left button counts as held meanwhile (the hook ends a drag by posting
+// the release). An empty function removes a hook.
+void PwSetClockHook(std::function<uint32()> now);
+void PwSetWaitHook(std::function<void(int timeoutMs)> wait);
+
 // ---- keyboard / mouse
 // Clears the key-state table (all keys up, toggles off).
 void PwResetKeyboardState();

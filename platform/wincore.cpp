@@ -24,6 +24,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,7 +105,11 @@ PwWnd* Rec(HWND h) {
   return it->second;
 }
 
+std::function<uint32()> gClockHook;
+std::function<void(int)> gWaitHook;
+
 uint32 Now() {
+  if (gClockHook) return gClockHook();
   if (!gClock.isValid()) gClock.start();
   return (uint32)gClock.elapsed();
 }
@@ -368,11 +373,19 @@ bool PwDeliverInput(MSG& msg) {
   return consumed;
 }
 
+void PwSetClockHook(std::function<uint32()> now) { gClockHook = std::move(now); }
+void PwSetWaitHook(std::function<void(int)> wait) { gWaitHook = std::move(wait); }
+
 // Serves Qt's events for up to ms milliseconds (returns after the first batch).
 void PwWaitEvents(int ms) {
-  if (gQ.Queue.empty() && !(QGuiApplication::mouseButtons() & Qt::LeftButton) && gCapture) {
+  const bool held = gWaitHook || (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  if (gQ.Queue.empty() && !held && gCapture) {
     // No button is down and nothing is waiting: the release was lost.
     ++gCaptureEndSerial;
+    return;
+  }
+  if (gWaitHook) {
+    if (gQ.Queue.empty()) gWaitHook(ms);
     return;
   }
   QTimer t;
