@@ -109,5 +109,7 @@ const uint PW_MK_ALT = 0x1000;
 void PwInputKey(HWND hwnd, uint vk, bool down, const char* text = nullptr, uint mods = 0);
 // msg: WM_LBUTTONDOWN/UP/DBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE; client point.
 void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods = 0);
-void PwInputWheel(HWND hwnd, int delta);
+// The wheel over the client area, or with bar SB_HORZ / SB_VERT over that
+// scroll bar of the window.
+void PwInputWheel(HWND hwnd, int delta, int bar = -1);
 void PwInputClose(HWND hwnd);  // the window manager's close request

@@ -949,6 +949,12 @@ class PwBarFilter : public QObject {
  public:
   PwBarFilter(HWND h, int bar) : Handle(h), Bar(bar) {}
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Wheel) {
+      // The bars are part of the window: the wheel over them is the window's.
+      PwWnd* w = Rec(Handle);
+      if (w && w->Widget) QCoreApplication::sendEvent(w->Widget, e);
+      return true;
+    }
     if (e->type() == QEvent::MouseButtonRelease) {
       PwWnd* w = Rec(Handle);
       QScrollBar* sb = qobject_cast<QScrollBar*>(o);
@@ -1917,13 +1923,18 @@ void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods) {
   QCoreApplication::sendEvent(w->Widget, &e);
 }
 
-void PwInputWheel(HWND hwnd, int delta) {
+void PwInputWheel(HWND hwnd, int delta, int bar) {
   PwWnd* w = Rec(hwnd);
   if (!w || !w->Widget) return;
+  QWidget* target = w->Widget;
+  if (bar == SB_HORZ || bar == SB_VERT) {
+    if (!w->Bar[bar]) return;
+    target = w->Bar[bar];
+  }
   QPointF local(1, 1);
-  QWheelEvent e(local, QPointF(w->Widget->mapToGlobal(QPoint(1, 1))), QPoint(), QPoint(0, delta), Qt::NoButton,
+  QWheelEvent e(local, QPointF(target->mapToGlobal(QPoint(1, 1))), QPoint(), QPoint(0, delta), Qt::NoButton,
                 Qt::NoModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(w->Widget, &e);
+  QCoreApplication::sendEvent(target, &e);
 }
 
 void PwInputClose(HWND hwnd) {

@@ -126,3 +126,22 @@ TEST_F(ReachTest, CaretPlacedByOffsetOnALineOutOfView)
     EXPECT_EQ(W->CaretLine, 100);
     ExpectCaretShownAndColumnsReachable();
 }
+
+// The scroll bars are part of the window: a notch over either of them
+// scrolls as one over the text does.
+TEST_F(ReachTest, WheelOverTheScrollBarsScrollsAsOverTheText)
+{
+    Load(std::vector<std::string>(200, std::string(300, 'w') + "\n"));
+    for (int bar : {-1, SB_VERT, SB_HORZ}) {
+        SCOPED_TRACE(bar);
+        W->Scroller->ScrollTo(5, 20);
+        PwInputWheel(W->HWindow, -120, bar);
+        PwProcessEvents();
+        EXPECT_EQ(W->Scroller->YPos, 26);
+        EXPECT_EQ(W->Scroller->XPos, 5);
+        PwInputWheel(W->HWindow, 120, bar);
+        PwProcessEvents();
+        EXPECT_EQ(W->Scroller->YPos, 20);
+        EXPECT_EQ(W->Scroller->XPos, 5);
+    }
+}
