@@ -88,6 +88,15 @@ PwCaretState PwGetCaretState();
 // Blinking on or off (off: a shown caret stays drawn). On by default.
 void PwSetCaretBlink(bool enabled);
 
+// ---- scroll bars
+// The thumb of a window's scroll bar (SB_HORZ, SB_VERT) as the bar draws it:
+// its offset from the start of the track and its length, and the track's
+// length, in pixels; all 0 without that bar.
+struct PwThumb {
+  int Offset, Length, Track;
+};
+PwThumb PwGetScrollThumb(HWND hwnd, int bar);
+
 // ---- time and waiting
 // With a clock hook the layer's tick count (GetTickCount, message times)
 // reads it. With a wait hook, a wait for messages that finds none waiting

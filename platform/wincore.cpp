@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
@@ -939,7 +940,9 @@ void ApplyBar(PwWnd* w, int bar) {
   if (!sb) return;
   QSignalBlocker block(sb);
   sb->setRange(w->BarMin[bar], std::max(w->BarMin[bar], w->BarMax[bar]));
-  sb->setPageStep(1);
+  // The thumb is a box of fixed size, as the old bars had it: it shows the
+  // position only, so a range of 1 does not make it half of the track.
+  sb->setPageStep(0);
   sb->setSingleStep(1);
   if (!sb->isSliderDown()) sb->setValue(w->BarPos[bar]);
   sb->setEnabled(w->BarMax[bar] > w->BarMin[bar]);
@@ -1822,6 +1825,27 @@ std::vector<uint32> PwGetWindowPixels(HWND hwnd, int* width, int* height, bool w
   if (width) *width = W;
   if (height) *height = H;
   return out;
+}
+
+PwThumb PwGetScrollThumb(HWND hwnd, int bar) {
+  PwWnd* w = Rec(hwnd);
+  if (!w || (bar != SB_HORZ && bar != SB_VERT) || !w->Bar[bar]) return PwThumb{0, 0, 0};
+  QScrollBar* sb = w->Bar[bar];
+  QStyleOptionSlider opt;
+  opt.initFrom(sb);
+  opt.subControls = QStyle::SC_All;
+  opt.orientation = sb->orientation();
+  if (opt.orientation == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+  opt.minimum = sb->minimum();
+  opt.maximum = sb->maximum();
+  opt.sliderPosition = sb->sliderPosition();
+  opt.sliderValue = sb->value();
+  opt.singleStep = sb->singleStep();
+  opt.pageStep = sb->pageStep();
+  const QRect slider = sb->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, sb);
+  const QRect groove = sb->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, sb);
+  if (opt.orientation == Qt::Horizontal) return PwThumb{slider.left() - groove.left(), slider.width(), groove.width()};
+  return PwThumb{slider.top() - groove.top(), slider.height(), groove.height()};
 }
 
 std::vector<TRect> PwGetUpdateRects(HWND hwnd) {
