@@ -25,6 +25,13 @@ uint32 PwGetWindowPixel(HWND hwnd, int x, int y, bool withCaret = false);
 // The client area's pixels, row by row (width * height values).
 std::vector<uint32> PwGetWindowPixels(HWND hwnd, int* width, int* height, bool withCaret = false);
 
+// ---- window texts
+// A window's caption as the screen shows it, in UTF-8.
+std::string PwShownWindowText(HWND hwnd);
+// How the layer shows the bytes of a window text (captions, message boxes,
+// dialog titles), in UTF-8.
+std::string PwWindowTextAsShown(const char* text);
+
 // ---- invalidation
 // The current update region as rectangles (empty when nothing is invalid).
 std::vector<TRect> PwGetUpdateRects(HWND hwnd);

@@ -18,10 +18,12 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStringDecoder>
 #include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstring>
 #include <deque>
@@ -47,6 +49,23 @@ class PwWidget;
 HWND PwHwndOfWidget(QWidget* widget);
 HWND PwHwndOfWidgetImpl(QWidget* widget);
 
+// ---------------------------------------------------------------- window texts
+// Window texts (captions, message boxes, dialog titles) are bytes from three
+// sources: file names in the file system's encoding (UTF-8), the program's
+// own ASCII texts, and text taken from a document (code page 1252). Bytes
+// that form valid UTF-8 show as UTF-8; anything else as code page 1252.
+// Code page 1252 text with letters beyond ASCII is hardly ever valid UTF-8
+// (an accented letter followed by a non-continuation byte breaks it), and a
+// name that is not UTF-8 still shows every byte instead of being dropped.
+QString PwWindowText(const char* text, int len) {
+  if (!text) return QString();
+  if (len < 0) len = (int)std::strlen(text);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString s = utf8(QByteArrayView(text, len));
+  if (!utf8.hasError()) return s;
+  return PwToQString(text, len, 1252);
+}
+
 // ---------------------------------------------------------------- window table
 namespace {
 
@@ -70,6 +89,10 @@ struct PwWnd {
   HMENU Menu = nullptr;
   QMenuBar* MenuBar = nullptr;
   QSize ClientSize{-1, -1};
+  // A top-level window's outer frame as asked for; its size is met once the
+  // window manager's frame around it is known.
+  QRect Outer;
+  bool OuterPending = false;
   bool Destroying = false;
   bool Enabled = true;
   bool InPaint = false;
@@ -116,6 +139,7 @@ uint32 Now() {
 }
 
 void RequestDrain();
+void MeetOuterSize(PwWnd* r);
 
 }  // namespace
 
@@ -921,9 +945,13 @@ void PwWidget::Layout() {
   if (hv) w->Bar[SB_HORZ]->setGeometry(0, height() - sb, std::max(0, width() - (vv ? sb : 0)), sb);
 }
 
-void PwWidget::resizeEvent(QResizeEvent*) { GeometryChanged(Rec(Handle)); }
+void PwWidget::resizeEvent(QResizeEvent*) {
+  MeetOuterSize(Rec(Handle));
+  GeometryChanged(Rec(Handle));
+}
 
 void PwWidget::moveEvent(QMoveEvent*) {
+  MeetOuterSize(Rec(Handle));
   PwWnd* w = Rec(Handle);
   if (w && w->Object) SendMessage(Handle, WM_MOVE, 0, MAKELPARAM(x(), y()));
 }
@@ -1078,6 +1106,45 @@ QPoint ParentOrigin(HWND parent) {
   return (p && p->Widget) ? p->Widget->ClientOrigin() : QPoint(0, 0);
 }
 
+// The frame the window manager put around a top-level widget (none yet when
+// it was not framed).
+QMargins FrameOf(QWidget* q) {
+  QWindow* win = q->windowHandle();
+  return (win && q->isVisible()) ? win->frameMargins() : QMargins();
+}
+
+// Places a window: a child at (x, y) of its parent's client area; a
+// top-level window with its outer frame, caption included, at (x, y) and
+// w x h in size, as the settings store it.
+void Place(PwWnd* r, int x, int y, int w, int h) {
+  QWidget* q = r->Widget;
+  w = std::max(0, w);
+  h = std::max(0, h);
+  if (r->Style & WS_CHILD) {
+    QPoint o = ParentOrigin(r->Parent);
+    q->setGeometry(x + o.x(), y + o.y(), w, h);
+    return;
+  }
+  const QMargins m = FrameOf(q);
+  r->Outer = QRect(x, y, w, h);
+  r->OuterPending = m.isNull();
+  q->resize(std::max(0, w - m.left() - m.right()), std::max(0, h - m.top() - m.bottom()));
+  q->move(x, y);  // a window's position is that of its frame
+}
+
+// Once the frame is known, the asked-for outer size is met.
+void MeetOuterSize(PwWnd* r) {
+  if (!r || !r->OuterPending || !r->Widget || (r->Style & WS_CHILD)) return;
+  QWidget* q = r->Widget;
+  if (q->isMinimized() || q->isMaximized() || q->isFullScreen()) return;
+  const QMargins m = FrameOf(q);
+  if (m.isNull()) return;
+  r->OuterPending = false;
+  q->resize(std::max(0, r->Outer.width() - m.left() - m.right()),
+            std::max(0, r->Outer.height() - m.top() - m.bottom()));
+  q->move(r->Outer.topLeft());
+}
+
 }  // namespace
 
 // Creates the window of a TWindow: widget, scroll bars, backing image. The
@@ -1104,7 +1171,7 @@ HWND PwCreateWindowFor(TWindow* object, HWND parent, const char* title, uint32 s
   auto* widget = new PwWidget(rec->Handle, child ? pw : nullptr);
   if (!child && pw) widget->setParent(pw, Qt::Window);  // owned top-level window
   rec->Widget = widget;
-  widget->setWindowTitle(PwToQString(rec->Text.c_str(), -1, 1252));
+  widget->setWindowTitle(PwWindowText(rec->Text.c_str(), -1));
   if (wc.hCursor) {
     bool known = false;
     QCursor c = PwQCursorOf(wc.hCursor, &known);
@@ -1119,8 +1186,7 @@ HWND PwCreateWindowFor(TWindow* object, HWND parent, const char* title, uint32 s
   int H = (h == CW_USEDEFAULT) ? (child ? 0 : 480) : h;
   int X = (x == CW_USEDEFAULT) ? 0 : x;
   int Y = (y == CW_USEDEFAULT) ? 0 : y;
-  QPoint o = child ? ParentOrigin(parent) : QPoint(0, 0);
-  widget->setGeometry(X + o.x(), Y + o.y(), std::max(0, W), std::max(0, H));
+  Place(rec, X, Y, W, H);
   widget->Layout();
   rec->ClientSize = QSize(-1, -1);
   // Backing image without WM_SIZE yet (sent after SetupWindow).
@@ -1419,8 +1485,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
 BOOL MoveWindow(HWND hwnd, int x, int y, int w, int h, BOOL repaint) {
   PwWnd* r = Rec(hwnd);
   if (!r || !r->Widget) return FALSE;
-  QPoint o = (r->Style & WS_CHILD) ? ParentOrigin(r->Parent) : QPoint(0, 0);
-  r->Widget->setGeometry(x + o.x(), y + o.y(), std::max(0, w), std::max(0, h));
+  Place(r, x, y, w, h);
   GeometryChanged(r);
   if (repaint && (r = Rec(hwnd))) AddUpdate(r, QRegion(r->Image.rect()), true);
   return TRUE;
@@ -1430,6 +1495,11 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int w, int h, uint flags) {
   PwWnd* r = Rec(hwnd);
   if (!r || !r->Widget) return FALSE;
   QRect g = r->Widget->geometry();
+  if (!(r->Style & WS_CHILD)) {
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    g = QRect(QPoint(outer.left, outer.top), QPoint(outer.right - 1, outer.bottom - 1));
+  }
   QPoint o = (r->Style & WS_CHILD) ? ParentOrigin(r->Parent) : QPoint(0, 0);
   int nx = (flags & SWP_NOMOVE) ? g.x() - o.x() : x;
   int ny = (flags & SWP_NOMOVE) ? g.y() - o.y() : y;
@@ -1468,6 +1538,13 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   PwWnd* w = Rec(hwnd);
   if (!w || !rect || !w->Widget) return FALSE;
+  if (!(w->Style & WS_CHILD)) {
+    // The outer frame; until the window manager framed the window, the
+    // frame asked for.
+    QRect f = w->OuterPending ? w->Outer : w->Widget->frameGeometry();
+    *rect = RECT{f.x(), f.y(), f.x() + f.width(), f.y() + f.height()};
+    return TRUE;
+  }
   QPoint g = w->Widget->mapToGlobal(QPoint(0, 0));
   *rect = RECT{g.x(), g.y(), g.x() + w->Widget->width(), g.y() + w->Widget->height()};
   return TRUE;
@@ -1477,7 +1554,7 @@ BOOL SetWindowText(HWND hwnd, const char* text) {
   PwWnd* w = Rec(hwnd);
   if (!w) return FALSE;
   w->Text = text ? text : "";
-  if (w->Widget) w->Widget->setWindowTitle(PwToQString(w->Text.c_str(), -1, 1252));
+  if (w->Widget) w->Widget->setWindowTitle(PwWindowText(w->Text.c_str(), -1));
   return TRUE;
 }
 
@@ -1825,6 +1902,15 @@ std::vector<uint32> PwGetWindowPixels(HWND hwnd, int* width, int* height, bool w
   if (width) *width = W;
   if (height) *height = H;
   return out;
+}
+
+std::string PwShownWindowText(HWND hwnd) {
+  PwWnd* w = Rec(hwnd);
+  return (w && w->Widget) ? w->Widget->windowTitle().toUtf8().toStdString() : std::string();
+}
+
+std::string PwWindowTextAsShown(const char* text) {
+  return PwWindowText(text, -1).toUtf8().toStdString();
 }
 
 PwThumb PwGetScrollThumb(HWND hwnd, int bar) {

@@ -530,6 +530,23 @@ int TWindow::NumChildren() const { return (int)Priv(this)->Children.size(); }
 TWindow* TWindow::GetWindowPtr(HWND hwnd) { return PwWindowOf(hwnd); }
 
 // ---------------------------------------------------------------- TWindow base handlers
+namespace {
+
+// A top-level window's Attr follows its outer frame while it is neither
+// minimized nor maximized: its last normal placement, as settings keep it.
+void KeepPlacement(TWindow* w) {
+  HWND h = w->HWindow;
+  if (!h || (w->Attr.Style & WS_CHILD) || ::IsIconic(h) || ::IsZoomed(h)) return;
+  RECT r;
+  if (!::GetWindowRect(h, &r)) return;
+  w->Attr.X = r.left;
+  w->Attr.Y = r.top;
+  w->Attr.W = r.right - r.left;
+  w->Attr.H = r.bottom - r.top;
+}
+
+}  // namespace
+
 void TWindow::EvPaint() {
   TPaintDC dc(HWindow);
   TRect& rect = *(TRect*)&dc.Ps.rcPaint;
@@ -543,10 +560,14 @@ void TWindow::EvSize(uint sizeType, const TSize&) {
     Scroller->SetPageSize();
     Scroller->SetSBarRange();
   }
+  KeepPlacement(this);
   DefaultProcessing();
 }
 
-void TWindow::EvMove(const TPoint&) { DefaultProcessing(); }
+void TWindow::EvMove(const TPoint&) {
+  KeepPlacement(this);
+  DefaultProcessing();
+}
 
 void TWindow::EvHScroll(uint scrollCode, uint thumbPos, HWND hWndCtl) {
   if (!hWndCtl && Scroller) Scroller->HScroll(scrollCode, (int)(int16)thumbPos);
