@@ -98,22 +98,25 @@ TEST_F(ReachTest, WheelOntoLongLinesMakesTheBarLive)
     EXPECT_EQ(W->Scroller->XPos, 1);
 }
 
-// Word wrap on, to the end, word wrap off: the caret ends on a long line.
+// Word wrap on, to the end, word wrap off, on a text like a licence: many
+// lines wider than the window, which wrap into several pieces each.
 TEST_F(ReachTest, WordWrapSwitchAfterCtrlEnd)
 {
-    std::string para;
-    for (int i = 0; i < 40; ++i)
-        para += "word" + std::to_string(i) + " ";
-    std::vector<std::string> lines(30, "short line\n");
-    lines.push_back(para + "end\n");
-    Load(lines);
-    W->SetWordWrap(true);
+    std::string line;
+    for (int i = 0; line.size() < 70; ++i)
+        line += "word" + std::to_string(i) + " ";
+    line += "end";
+    Load(std::vector<std::string>(300, line + "\n"));
+    W->SetWordWrap(true); // the Word Wrap command (Ctrl+W in the frame)
+    ASSERT_TRUE(W->WordWrap);
+    ASSERT_GT(W->Lines->size(), 600u);
     Key(VK_END, true);
     ExpectCaretShownAndColumnsReachable();
     W->SetWordWrap(false);
     PwProcessEvents();
-    EXPECT_EQ(W->CaretLine, 30);
-    EXPECT_EQ(W->CaretCol, int32_t(para.size() + 3));
+    ASSERT_FALSE(W->WordWrap);
+    EXPECT_EQ(W->CaretLine, 299);
+    EXPECT_EQ(W->CaretCol, int32_t(line.size()));
     ExpectCaretShownAndColumnsReachable();
 }
 
