@@ -29,6 +29,7 @@ int PwQuitCode();
 void PwClearQuit();
 void PwSetMainLoop(QEventLoop* loop);
 QString PwToQString(const char* text, int len, int codePage);
+QString PwWindowText(const char* text, int len);
 QWidget* PwWidgetOf(HWND hwnd);
 
 // ---------------------------------------------------------------- TModule
@@ -163,8 +164,8 @@ int MessageBox(HWND owner, const char* text, const char* caption, uint type) {
   if (gBoxHandler) return gBoxHandler(call);
   if (!QApplication::instance() || QGuiApplication::platformName() == "offscreen") return FirstButton(type);
   QMessageBox box(PwWidgetOf(owner));
-  box.setWindowTitle(PwToQString(call.Caption.c_str(), -1, 1252));
-  box.setText(PwToQString(call.Text.c_str(), -1, 1252));
+  box.setWindowTitle(PwWindowText(call.Caption.c_str(), -1));
+  box.setText(PwWindowText(call.Text.c_str(), -1));
   switch (type & MB_ICONMASK) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
     case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;

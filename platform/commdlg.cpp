@@ -28,6 +28,7 @@
 // Internal functions of the layer's core.
 QWidget* PwWidgetOf(HWND hwnd);
 QString PwToQString(const char* text, int len, int codePage);
+QString PwWindowText(const char* text, int len);
 QByteArray PwFromQString(const QString& s, int codePage);
 
 namespace {
@@ -80,7 +81,7 @@ bool RunQtFileDialog(const PwFileDialogCall& call, const OPENFILENAME* ofn, PwFi
   QFileDialog dlg(parent);
   dlg.setOption(QFileDialog::DontUseNativeDialog, true);
   if (ofn->lpstrTitle)
-    dlg.setWindowTitle(PwToQString(ofn->lpstrTitle, (int)std::strlen(ofn->lpstrTitle), 1252));
+    dlg.setWindowTitle(PwWindowText(ofn->lpstrTitle, -1));
   else
     dlg.setWindowTitle(call.Save ? QStringLiteral("Save As") : QStringLiteral("Open"));
   dlg.setAcceptMode(call.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -268,7 +269,7 @@ class TFindReplaceDialogImpl {
     Widget->setAttribute(Qt::WA_DeleteOnClose, false);
     Widget->setModal(false);
     Widget->setObjectName(o->Replace ? QStringLiteral("ReplaceDialog") : QStringLiteral("FindDialog"));
-    Widget->setWindowTitle(o->Title ? PwToQString(o->Title, (int)std::strlen(o->Title), 1252)
+    Widget->setWindowTitle(o->Title ? PwWindowText(o->Title, -1)
                                     : (o->Replace ? QStringLiteral("Replace") : QStringLiteral("Find")));
     auto* grid = new QGridLayout;
     auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"));

@@ -26,6 +26,13 @@ uint32 PwGetWindowPixel(HWND hwnd, int x, int y, bool withCaret = false);
 // The client area's pixels, row by row (width * height values).
 std::vector<uint32> PwGetWindowPixels(HWND hwnd, int* width, int* height, bool withCaret = false);
 
+// ---- window texts
+// A window's caption as the screen shows it, in UTF-8.
+std::string PwShownWindowText(HWND hwnd);
+// How the layer shows the bytes of a window text (captions, message boxes,
+// dialog titles), in UTF-8.
+std::string PwWindowTextAsShown(const char* text);
+
 // ---- invalidation
 // The current update region as rectangles (empty when nothing is invalid).
 std::vector<TRect> PwGetUpdateRects(HWND hwnd);
@@ -95,6 +102,24 @@ void PwSetCaretBlink(bool enabled);
 // opened (the bytes before are delivered). An error of 0 switches this off.
 void PwFailFileReads(unsigned long long afterBytes, int error);
 
+// ---- scroll bars
+// The thumb of a window's scroll bar (SB_HORZ, SB_VERT) as the bar draws it:
+// its offset from the start of the track and its length, and the track's
+// length, in pixels; all 0 without that bar.
+struct PwThumb {
+  int Offset, Length, Track;
+};
+PwThumb PwGetScrollThumb(HWND hwnd, int bar);
+
+// ---- time and waiting
+// With a clock hook the layer's tick count (GetTickCount, message times)
+// reads it. With a wait hook, a wait for messages that finds none waiting
+// calls it with the longest time the wait may last instead of blocking, and
+// the left button counts as held meanwhile (the hook ends a drag by posting
+// the release). An empty function removes a hook.
+void PwSetClockHook(std::function<uint32()> now);
+void PwSetWaitHook(std::function<void(int timeoutMs)> wait);
+
 // ---- keyboard / mouse
 // Clears the key-state table (all keys up, toggles off).
 void PwResetKeyboardState();
@@ -107,7 +132,9 @@ const uint PW_MK_ALT = 0x1000;
 void PwInputKey(HWND hwnd, uint vk, bool down, const char* text = nullptr, uint mods = 0);
 // msg: WM_LBUTTONDOWN/UP/DBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE; client point.
 void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods = 0);
-void PwInputWheel(HWND hwnd, int delta);
+// The wheel over the client area, or with bar SB_HORZ / SB_VERT over that
+// scroll bar of the window.
+void PwInputWheel(HWND hwnd, int delta, int bar = -1);
 void PwInputClose(HWND hwnd);  // the window manager's close request
 
 // ---- file faults

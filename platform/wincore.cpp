@@ -18,12 +18,16 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStringDecoder>
+#include <QStyleOptionSlider>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +48,23 @@ QColor PwBrushColor(HBRUSH brush, bool* valid);
 class PwWidget;
 HWND PwHwndOfWidget(QWidget* widget);
 HWND PwHwndOfWidgetImpl(QWidget* widget);
+
+// ---------------------------------------------------------------- window texts
+// Window texts (captions, message boxes, dialog titles) are bytes from three
+// sources: file names in the file system's encoding (UTF-8), the program's
+// own ASCII texts, and text taken from a document (code page 1252). Bytes
+// that form valid UTF-8 show as UTF-8; anything else as code page 1252.
+// Code page 1252 text with letters beyond ASCII is hardly ever valid UTF-8
+// (an accented letter followed by a non-continuation byte breaks it), and a
+// name that is not UTF-8 still shows every byte instead of being dropped.
+QString PwWindowText(const char* text, int len) {
+  if (!text) return QString();
+  if (len < 0) len = (int)std::strlen(text);
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString s = utf8(QByteArrayView(text, len));
+  if (!utf8.hasError()) return s;
+  return PwToQString(text, len, 1252);
+}
 
 // ---------------------------------------------------------------- window table
 namespace {
@@ -68,6 +89,10 @@ struct PwWnd {
   HMENU Menu = nullptr;
   QMenuBar* MenuBar = nullptr;
   QSize ClientSize{-1, -1};
+  // A top-level window's outer frame as asked for; its size is met once the
+  // window manager's frame around it is known.
+  QRect Outer;
+  bool OuterPending = false;
   bool Destroying = false;
   bool Enabled = true;
   bool InPaint = false;
@@ -104,12 +129,17 @@ PwWnd* Rec(HWND h) {
   return it->second;
 }
 
+std::function<uint32()> gClockHook;
+std::function<void(int)> gWaitHook;
+
 uint32 Now() {
+  if (gClockHook) return gClockHook();
   if (!gClock.isValid()) gClock.start();
   return (uint32)gClock.elapsed();
 }
 
 void RequestDrain();
+void MeetOuterSize(PwWnd* r);
 
 }  // namespace
 
@@ -368,11 +398,19 @@ bool PwDeliverInput(MSG& msg) {
   return consumed;
 }
 
+void PwSetClockHook(std::function<uint32()> now) { gClockHook = std::move(now); }
+void PwSetWaitHook(std::function<void(int)> wait) { gWaitHook = std::move(wait); }
+
 // Serves Qt's events for up to ms milliseconds (returns after the first batch).
 void PwWaitEvents(int ms) {
-  if (gQ.Queue.empty() && !(QGuiApplication::mouseButtons() & Qt::LeftButton) && gCapture) {
+  const bool held = gWaitHook || (QGuiApplication::mouseButtons() & Qt::LeftButton);
+  if (gQ.Queue.empty() && !held && gCapture) {
     // No button is down and nothing is waiting: the release was lost.
     ++gCaptureEndSerial;
+    return;
+  }
+  if (gWaitHook) {
+    if (gQ.Queue.empty()) gWaitHook(ms);
     return;
   }
   QTimer t;
@@ -907,9 +945,13 @@ void PwWidget::Layout() {
   if (hv) w->Bar[SB_HORZ]->setGeometry(0, height() - sb, std::max(0, width() - (vv ? sb : 0)), sb);
 }
 
-void PwWidget::resizeEvent(QResizeEvent*) { GeometryChanged(Rec(Handle)); }
+void PwWidget::resizeEvent(QResizeEvent*) {
+  MeetOuterSize(Rec(Handle));
+  GeometryChanged(Rec(Handle));
+}
 
 void PwWidget::moveEvent(QMoveEvent*) {
+  MeetOuterSize(Rec(Handle));
   PwWnd* w = Rec(Handle);
   if (w && w->Object) SendMessage(Handle, WM_MOVE, 0, MAKELPARAM(x(), y()));
 }
@@ -926,7 +968,9 @@ void ApplyBar(PwWnd* w, int bar) {
   if (!sb) return;
   QSignalBlocker block(sb);
   sb->setRange(w->BarMin[bar], std::max(w->BarMin[bar], w->BarMax[bar]));
-  sb->setPageStep(1);
+  // The thumb is a box of fixed size, as the old bars had it: it shows the
+  // position only, so a range of 1 does not make it half of the track.
+  sb->setPageStep(0);
   sb->setSingleStep(1);
   if (!sb->isSliderDown()) sb->setValue(w->BarPos[bar]);
   sb->setEnabled(w->BarMax[bar] > w->BarMin[bar]);
@@ -936,6 +980,12 @@ class PwBarFilter : public QObject {
  public:
   PwBarFilter(HWND h, int bar) : Handle(h), Bar(bar) {}
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Wheel) {
+      // The bars are part of the window: the wheel over them is the window's.
+      PwWnd* w = Rec(Handle);
+      if (w && w->Widget) QCoreApplication::sendEvent(w->Widget, e);
+      return true;
+    }
     if (e->type() == QEvent::MouseButtonRelease) {
       PwWnd* w = Rec(Handle);
       QScrollBar* sb = qobject_cast<QScrollBar*>(o);
@@ -1056,6 +1106,45 @@ QPoint ParentOrigin(HWND parent) {
   return (p && p->Widget) ? p->Widget->ClientOrigin() : QPoint(0, 0);
 }
 
+// The frame the window manager put around a top-level widget (none yet when
+// it was not framed).
+QMargins FrameOf(QWidget* q) {
+  QWindow* win = q->windowHandle();
+  return (win && q->isVisible()) ? win->frameMargins() : QMargins();
+}
+
+// Places a window: a child at (x, y) of its parent's client area; a
+// top-level window with its outer frame, caption included, at (x, y) and
+// w x h in size, as the settings store it.
+void Place(PwWnd* r, int x, int y, int w, int h) {
+  QWidget* q = r->Widget;
+  w = std::max(0, w);
+  h = std::max(0, h);
+  if (r->Style & WS_CHILD) {
+    QPoint o = ParentOrigin(r->Parent);
+    q->setGeometry(x + o.x(), y + o.y(), w, h);
+    return;
+  }
+  const QMargins m = FrameOf(q);
+  r->Outer = QRect(x, y, w, h);
+  r->OuterPending = m.isNull();
+  q->resize(std::max(0, w - m.left() - m.right()), std::max(0, h - m.top() - m.bottom()));
+  q->move(x, y);  // a window's position is that of its frame
+}
+
+// Once the frame is known, the asked-for outer size is met.
+void MeetOuterSize(PwWnd* r) {
+  if (!r || !r->OuterPending || !r->Widget || (r->Style & WS_CHILD)) return;
+  QWidget* q = r->Widget;
+  if (q->isMinimized() || q->isMaximized() || q->isFullScreen()) return;
+  const QMargins m = FrameOf(q);
+  if (m.isNull()) return;
+  r->OuterPending = false;
+  q->resize(std::max(0, r->Outer.width() - m.left() - m.right()),
+            std::max(0, r->Outer.height() - m.top() - m.bottom()));
+  q->move(r->Outer.topLeft());
+}
+
 }  // namespace
 
 // Creates the window of a TWindow: widget, scroll bars, backing image. The
@@ -1082,7 +1171,7 @@ HWND PwCreateWindowFor(TWindow* object, HWND parent, const char* title, uint32 s
   auto* widget = new PwWidget(rec->Handle, child ? pw : nullptr);
   if (!child && pw) widget->setParent(pw, Qt::Window);  // owned top-level window
   rec->Widget = widget;
-  widget->setWindowTitle(PwToQString(rec->Text.c_str(), -1, 1252));
+  widget->setWindowTitle(PwWindowText(rec->Text.c_str(), -1));
   if (wc.hCursor) {
     bool known = false;
     QCursor c = PwQCursorOf(wc.hCursor, &known);
@@ -1097,8 +1186,7 @@ HWND PwCreateWindowFor(TWindow* object, HWND parent, const char* title, uint32 s
   int H = (h == CW_USEDEFAULT) ? (child ? 0 : 480) : h;
   int X = (x == CW_USEDEFAULT) ? 0 : x;
   int Y = (y == CW_USEDEFAULT) ? 0 : y;
-  QPoint o = child ? ParentOrigin(parent) : QPoint(0, 0);
-  widget->setGeometry(X + o.x(), Y + o.y(), std::max(0, W), std::max(0, H));
+  Place(rec, X, Y, W, H);
   widget->Layout();
   rec->ClientSize = QSize(-1, -1);
   // Backing image without WM_SIZE yet (sent after SetupWindow).
@@ -1397,8 +1485,7 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
 BOOL MoveWindow(HWND hwnd, int x, int y, int w, int h, BOOL repaint) {
   PwWnd* r = Rec(hwnd);
   if (!r || !r->Widget) return FALSE;
-  QPoint o = (r->Style & WS_CHILD) ? ParentOrigin(r->Parent) : QPoint(0, 0);
-  r->Widget->setGeometry(x + o.x(), y + o.y(), std::max(0, w), std::max(0, h));
+  Place(r, x, y, w, h);
   GeometryChanged(r);
   if (repaint && (r = Rec(hwnd))) AddUpdate(r, QRegion(r->Image.rect()), true);
   return TRUE;
@@ -1408,6 +1495,11 @@ BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int w, int h, uint flags) {
   PwWnd* r = Rec(hwnd);
   if (!r || !r->Widget) return FALSE;
   QRect g = r->Widget->geometry();
+  if (!(r->Style & WS_CHILD)) {
+    RECT outer;
+    GetWindowRect(hwnd, &outer);
+    g = QRect(QPoint(outer.left, outer.top), QPoint(outer.right - 1, outer.bottom - 1));
+  }
   QPoint o = (r->Style & WS_CHILD) ? ParentOrigin(r->Parent) : QPoint(0, 0);
   int nx = (flags & SWP_NOMOVE) ? g.x() - o.x() : x;
   int ny = (flags & SWP_NOMOVE) ? g.y() - o.y() : y;
@@ -1446,6 +1538,13 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
   PwWnd* w = Rec(hwnd);
   if (!w || !rect || !w->Widget) return FALSE;
+  if (!(w->Style & WS_CHILD)) {
+    // The outer frame; until the window manager framed the window, the
+    // frame asked for.
+    QRect f = w->OuterPending ? w->Outer : w->Widget->frameGeometry();
+    *rect = RECT{f.x(), f.y(), f.x() + f.width(), f.y() + f.height()};
+    return TRUE;
+  }
   QPoint g = w->Widget->mapToGlobal(QPoint(0, 0));
   *rect = RECT{g.x(), g.y(), g.x() + w->Widget->width(), g.y() + w->Widget->height()};
   return TRUE;
@@ -1455,7 +1554,7 @@ BOOL SetWindowText(HWND hwnd, const char* text) {
   PwWnd* w = Rec(hwnd);
   if (!w) return FALSE;
   w->Text = text ? text : "";
-  if (w->Widget) w->Widget->setWindowTitle(PwToQString(w->Text.c_str(), -1, 1252));
+  if (w->Widget) w->Widget->setWindowTitle(PwWindowText(w->Text.c_str(), -1));
   return TRUE;
 }
 
@@ -1805,6 +1904,36 @@ std::vector<uint32> PwGetWindowPixels(HWND hwnd, int* width, int* height, bool w
   return out;
 }
 
+std::string PwShownWindowText(HWND hwnd) {
+  PwWnd* w = Rec(hwnd);
+  return (w && w->Widget) ? w->Widget->windowTitle().toUtf8().toStdString() : std::string();
+}
+
+std::string PwWindowTextAsShown(const char* text) {
+  return PwWindowText(text, -1).toUtf8().toStdString();
+}
+
+PwThumb PwGetScrollThumb(HWND hwnd, int bar) {
+  PwWnd* w = Rec(hwnd);
+  if (!w || (bar != SB_HORZ && bar != SB_VERT) || !w->Bar[bar]) return PwThumb{0, 0, 0};
+  QScrollBar* sb = w->Bar[bar];
+  QStyleOptionSlider opt;
+  opt.initFrom(sb);
+  opt.subControls = QStyle::SC_All;
+  opt.orientation = sb->orientation();
+  if (opt.orientation == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+  opt.minimum = sb->minimum();
+  opt.maximum = sb->maximum();
+  opt.sliderPosition = sb->sliderPosition();
+  opt.sliderValue = sb->value();
+  opt.singleStep = sb->singleStep();
+  opt.pageStep = sb->pageStep();
+  const QRect slider = sb->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, sb);
+  const QRect groove = sb->style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarGroove, sb);
+  if (opt.orientation == Qt::Horizontal) return PwThumb{slider.left() - groove.left(), slider.width(), groove.width()};
+  return PwThumb{slider.top() - groove.top(), slider.height(), groove.height()};
+}
+
 std::vector<TRect> PwGetUpdateRects(HWND hwnd) {
   std::vector<TRect> out;
   if (PwWnd* w = Rec(hwnd))
@@ -1904,13 +2033,18 @@ void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods) {
   QCoreApplication::sendEvent(w->Widget, &e);
 }
 
-void PwInputWheel(HWND hwnd, int delta) {
+void PwInputWheel(HWND hwnd, int delta, int bar) {
   PwWnd* w = Rec(hwnd);
   if (!w || !w->Widget) return;
+  QWidget* target = w->Widget;
+  if (bar == SB_HORZ || bar == SB_VERT) {
+    if (!w->Bar[bar]) return;
+    target = w->Bar[bar];
+  }
   QPointF local(1, 1);
-  QWheelEvent e(local, QPointF(w->Widget->mapToGlobal(QPoint(1, 1))), QPoint(), QPoint(0, delta), Qt::NoButton,
+  QWheelEvent e(local, QPointF(target->mapToGlobal(QPoint(1, 1))), QPoint(), QPoint(0, delta), Qt::NoButton,
                 Qt::NoModifier, Qt::NoScrollPhase, false);
-  QCoreApplication::sendEvent(w->Widget, &e);
+  QCoreApplication::sendEvent(target, &e);
 }
 
 void PwInputClose(HWND hwnd) {

@@ -530,6 +530,23 @@ int TWindow::NumChildren() const { return (int)Priv(this)->Children.size(); }
 TWindow* TWindow::GetWindowPtr(HWND hwnd) { return PwWindowOf(hwnd); }
 
 // ---------------------------------------------------------------- TWindow base handlers
+namespace {
+
+// A top-level window's Attr follows its outer frame while it is neither
+// minimized nor maximized: its last normal placement, as settings keep it.
+void KeepPlacement(TWindow* w) {
+  HWND h = w->HWindow;
+  if (!h || (w->Attr.Style & WS_CHILD) || ::IsIconic(h) || ::IsZoomed(h)) return;
+  RECT r;
+  if (!::GetWindowRect(h, &r)) return;
+  w->Attr.X = r.left;
+  w->Attr.Y = r.top;
+  w->Attr.W = r.right - r.left;
+  w->Attr.H = r.bottom - r.top;
+}
+
+}  // namespace
+
 void TWindow::EvPaint() {
   TPaintDC dc(HWindow);
   TRect& rect = *(TRect*)&dc.Ps.rcPaint;
@@ -543,10 +560,14 @@ void TWindow::EvSize(uint sizeType, const TSize&) {
     Scroller->SetPageSize();
     Scroller->SetSBarRange();
   }
+  KeepPlacement(this);
   DefaultProcessing();
 }
 
-void TWindow::EvMove(const TPoint&) { DefaultProcessing(); }
+void TWindow::EvMove(const TPoint&) {
+  KeepPlacement(this);
+  DefaultProcessing();
+}
 
 void TWindow::EvHScroll(uint scrollCode, uint thumbPos, HWND hWndCtl) {
   if (!hWndCtl && Scroller) Scroller->HScroll(scrollCode, (int)(int16)thumbPos);
@@ -563,18 +584,29 @@ void TWindow::EvLButtonDown(uint, const TPoint&) {
     DefaultProcessing();
     return;
   }
-  // Capture loop: everything waiting is dispatched; after each pass the
-  // scroller auto-scrolls toward the pointer. Ends after a button release,
-  // or a mouse move without the left button, has been dispatched to the
-  // window (or when the capture or the window goes away).
+  // Capture loop: everything waiting is dispatched as it comes; every
+  // kAutoScrollMs the scroller auto-scrolls toward the pointer, and in
+  // between the loop waits for messages. Ends after a button release, or a
+  // mouse move without the left button, has been dispatched to the window
+  // (or when the capture or the window goes away).
+  const uint32 kAutoScrollMs = 50;  // about 20 passes a second
   HWND h = HWindow;
   ::SetCapture(h);
   unsigned long long start = PwCaptureEndSerial();
+  uint32 due = GetTickCount();
   while (::IsWindow(h) && ::GetCapture() == h && PwCaptureEndSerial() == start && !PwQuitPending()) {
     PwDrainNow();
     if (!::IsWindow(h) || ::GetCapture() != h || PwCaptureEndSerial() != start || PwQuitPending()) break;
     TWindow* self = PwWindowOf(h);
     if (!self) break;
+    const uint32 now = GetTickCount();
+    const int32_t left = (int32_t)(due - now);
+    if (left > 0) {
+      // Input (real mouse events arrive through Qt) or the next pass.
+      PwWaitEvents(left);
+      continue;
+    }
+    due = now + kAutoScrollMs;
     if (self->Scroller) {
       long ox = self->Scroller->XPos, oy = self->Scroller->YPos;
       self->Scroller->AutoScroll();
@@ -588,12 +620,8 @@ void TWindow::EvLButtonDown(uint, const TPoint&) {
         if (GetKeyState(VK_SHIFT) < 0) keys |= MK_SHIFT;
         if (GetKeyState(VK_CONTROL) < 0) keys |= MK_CONTROL;
         ::PostMessage(h, WM_MOUSEMOVE, keys, MAKELPARAM(p.x, p.y));
-        PwWaitEvents(30);
-        continue;
       }
     }
-    // Wait for input (real mouse events arrive through Qt) or a short tick.
-    PwWaitEvents(50);
   }
   if (::GetCapture() == h) ::ReleaseCapture();
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev
       fonts-dejavu-core fonts-liberation2
-      xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils)
+      xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils openbox)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -666,6 +666,11 @@ void TBulkpane::EvRButtonDown(uint32_t, const TPoint& point)
     EvContextMenu(GetHandle(), screen.x, screen.y);
 }
 
+// The press showed the menu already; the release's default processing
+// would ask for it again (also after Escape closed it with the button
+// still down).
+void TBulkpane::EvRButtonUp(uint32_t, const TPoint&) {}
+
 void TBulkpane::EvContextMenu(HWND, int x, int y)
 {
     if (TPopupMenu* menu = GetContextMenu())

@@ -187,6 +187,10 @@ void TBulkpane::UpdateScrollRanges()
         measure(line);
     if (lastInView + 1 < n && lastInView + 1 >= 0 && Scroller->XRange != 0)
         measure(lastInView + 1);
+    // The caret's line counts wherever it stands, so that its columns can
+    // always be scrolled to.
+    if (CaretLine >= 0 && CaretLine < n)
+        measure(CaretLine);
     int64_t xRange = widest - VisibleCols;
     if (xRange < 0)
         xRange = 0;
@@ -214,6 +218,8 @@ void TBulkpane::UpdateCaret(bool scroll)
     place(x, y);
 
     if (scroll && HWindow) {
+        UpdateScrollRanges(); // the caret's line may be wider than the range
+        place(x, y);
         const TRect client = GetClientRect();
         int64_t dx = 0, dy = 0;
         bool outside = false;
@@ -240,6 +246,7 @@ void TBulkpane::UpdateCaret(bool scroll)
             };
             Scroller->ScrollTo(long(Scroller->XPos + steps(dx, CharWidth)),
                                long(Scroller->YPos + steps(dy, LineHeight)));
+            UpdateScrollRanges(); // the lines now in view decide it too
             place(x, y);
         }
     }
@@ -294,7 +301,7 @@ void TBulkpane::EvSetFocus(HWND)
 }
 
 // Six line steps per wheel message: down for a negative distance, up
-// otherwise. The platform delivers WM_MOUSEWHEEL in the 32-bit layout, with
+// otherwise, then the end of the scroll. The platform delivers WM_MOUSEWHEEL in the 32-bit layout, with
 // the distance in the high word of the first parameter.
 LRESULT TBulkpane::EvMouseWheel(WPARAM p1, LPARAM)
 {
@@ -302,6 +309,9 @@ LRESULT TBulkpane::EvMouseWheel(WPARAM p1, LPARAM)
     const uint code = distance < 0 ? SB_LINEDOWN : SB_LINEUP;
     for (int i = 0; i < kWheelSteps; ++i)
         PostMessage(WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+    // A notch is a scroll of its own: its end re-measures the horizontal
+    // range over the lines it brought into view.
+    PostMessage(WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
     return 1;
 }
 

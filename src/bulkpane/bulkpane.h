@@ -187,6 +187,7 @@ public:
     void EvLButtonUp(uint32_t modKeys, const TPoint& point);
     void EvLButtonDblClk(uint32_t modKeys, const TPoint& point);
     void EvRButtonDown(uint32_t modKeys, const TPoint& point);
+    void EvRButtonUp(uint32_t modKeys, const TPoint& point);
     void EvContextMenu(HWND hwnd, int x, int y);
     void PointToLineCol(const TPoint& point, int32_t& line, int32_t& col);
     void ShiftSelect(bool shift);

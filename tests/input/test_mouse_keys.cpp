@@ -227,12 +227,21 @@ TEST(Mouse, DragBelowTheWindowScrollsTowardThePointer)
     p->ClientToScreen(screen);
     SetCursorPos(screen.x, screen.y);
 
-    // The pointer stays below the window with the button held (no release
-    // comes): every pass of the capture loop scrolls toward it, until the
-    // view reaches the end and the loop finds the release lost.
+    // The pointer stays below the window with the button held: every pass
+    // of the capture loop scrolls toward it. The layer's clock moves on by
+    // each wait for messages; the release comes once the view is at the end.
+    uint32 clock = 0;
+    PwSetClockHook([&clock] { return clock; });
+    PwSetWaitHook([&](int ms) {
+        clock += uint32(ms);
+        if (p->Scroller->YPos == p->Scroller->YRange || clock > 600000)
+            PostMessage(p.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(below.x, below.y));
+    });
     PostMessage(p.Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(below.x, below.y));
     const TPoint from = p.CellPoint(0, 1, 1);
     SendMessage(p.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    PwSetWaitHook(nullptr);
+    PwSetClockHook(nullptr);
     PwProcessEvents();
 
     EXPECT_FALSE(p->Busy);

@@ -261,9 +261,11 @@ TEST(Frame, ClientFillsClientAreaAndCaption) {
   char buf[64];
   GetWindowText(frame.HWindow, buf, sizeof buf);
   EXPECT_STREQ(buf, "doc.txt - Penwright");
-  // Resizing the frame resizes the client.
+  // Resizing the frame (by its outer size) resizes the client.
   frame.MoveWindow(0, 0, 400, 250, true);
-  EXPECT_EQ(client->GetClientRect().Width(), 400);
+  EXPECT_EQ(frame.GetWindowRect().Width(), 400);
+  EXPECT_GT(client->GetClientRect().Width(), 300);
+  EXPECT_EQ(client->GetClientRect().Width(), frame.GetClientRect().Width());
 }
 
 TEST(Windows, DestroyClearsHandleAndChildren) {

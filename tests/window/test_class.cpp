@@ -125,7 +125,12 @@ TEST_F(WindowTest, ResponseTableFindsOwnRowsAndPatchedWheelRow)
     int rows = 0;
     for (const TResponseTableEntry* e = TBulkpane::__entries; e->Dispatcher; ++e, ++rows)
         EXPECT_NE(e->Msg, 0u) << "row " << rows;
-    EXPECT_EQ(rows, 27);
+    // The rows of the class, and the right button's release (the press
+    // shows the context menu; the release must not show it again).
+    EXPECT_EQ(rows, 28);
+    TEventInfo release(WM_RBUTTONUP);
+    EXPECT_TRUE(W->Find(release));
+    EXPECT_TRUE(release.Entry >= TBulkpane::__entries && release.Entry < TBulkpane::__entries + rows);
     EXPECT_EQ(WheelMessageId(), WM_MOUSEWHEEL);
 }
 
