@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "hstring.h"
 
@@ -11,13 +12,18 @@ struct TBPUndoItem {
     static constexpr std::int32_t kInserted = -1;
     static constexpr std::int32_t kDeleted = -2;
 
-    // A position record with an empty Content.
+    // A position record with an empty Content (shared by all position
+    // records, so that making one allocates no text).
     TBPUndoItem(std::int32_t offset, std::int32_t anchor);
     // A text record (kind -1 or -2): Content is a copy of text up to its first NUL.
     TBPUndoItem(std::int32_t kind, const char* text);
     // Length-carrying text record: Content is a private copy of every byte of
     // text, NULs included (shares nothing with text).
     TBPUndoItem(std::int32_t kind, const _string& text);
+
+    // A text record (kind -1 or -2) whose Content shares `text`, starting at
+    // offset `start` (-1: not known; also for a start beyond 2^31 - 1).
+    static std::unique_ptr<TBPUndoItem> SharingText(std::int32_t kind, const _string& text, std::int64_t start);
 
     bool IsPosition() const { return Offset >= 0; }
     bool IsText() const { return Offset == kInserted || Offset == kDeleted; }
@@ -31,6 +37,13 @@ struct TBPUndoItem {
     // outside the edit control, whose caret need not stand at the end of the
     // changed range. Position records leave it -1.
     std::int32_t Start = -1;
+    // Extra fields of the text records that the edit window makes: whether
+    // the document ended with an empty line after its final LF (the place
+    // after that LF) before and after the change, so that a replay gives back
+    // the lines, not only the text. -1: not known (the replay leaves the end
+    // as it comes out).
+    std::int8_t EmptyEndBefore = -1;
+    std::int8_t EmptyEndAfter = -1;
 };
 
 // A bounded stack of owned records, newest first.
