@@ -151,6 +151,11 @@ bool TBulkpane::ReplaceRange(uint32_t l1, uint32_t c1, uint32_t l2, uint32_t c2,
         l2 = l1;
         c2 = c1;
     }
+    // So is an end after a line's LF: the next line's rest joins the text.
+    while (c2 == view[l2].length() && EndsWithLF(view[l2]) && l2 + 1 < view.size()) {
+        ++l2;
+        c2 = 0;
+    }
     const bool afterEnd = c1 == view[l1].length() && EndsWithLF(view[l1]);
     const uint32_t s = LineColToOffset(int32_t(l1), int32_t(c1));
     const uint32_t removed = LineColToOffset(int32_t(l2), int32_t(c2)) - s;
@@ -325,12 +330,7 @@ void TBulkpane::DeleteSelection()
             col = 0;
         }
         if (col >= lines[n].length()) return; // the end of the text
-        uint32_t l2 = n, c2 = col + 1;
-        if (c2 == lines[n].length() && EndsWithLF(lines[n]) && n + 1 < lines.size()) {
-            ++l2;
-            c2 = 0;
-        }
-        ReplaceRange(n, col, l2, c2, _string(), kRecordDeletion);
+        ReplaceRange(n, col, n, col + 1, _string(), kRecordDeletion);
     });
 }
 
