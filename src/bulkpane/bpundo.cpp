@@ -14,19 +14,20 @@ const _string& EmptyContent()
 } // namespace
 
 TBPUndoItem::TBPUndoItem(std::int32_t offset, std::int32_t anchor)
-    : Offset(offset), Anchor(anchor), Content(EmptyContent()) {}
+    : Offset(offset), Anchor(anchor), Content(EmptyContent()), Text(false) {}
 
 TBPUndoItem::TBPUndoItem(std::int32_t kind, const char* text)
-    : Offset(kind), Anchor(-1), Content(text ? text : "") {}
+    : Offset(kind), Anchor(-1), Content(text ? text : ""), Text(true) {}
 
 TBPUndoItem::TBPUndoItem(std::int32_t kind, const _string& text)
-    : Offset(kind), Anchor(-1), Content(text, 0, npos) {}
+    : Offset(kind), Anchor(-1), Content(text, 0, npos), Text(true) {}
 
 std::unique_ptr<TBPUndoItem> TBPUndoItem::SharingText(std::int32_t kind, const _string& text, std::int64_t start)
 {
     auto item = std::make_unique<TBPUndoItem>(kind, std::int32_t(-1));
+    item->Text = true;
     item->Content = text;
-    item->Start = start >= 0 && start <= INT32_MAX ? std::int32_t(start) : -1;
+    item->Start = start >= 0 && start <= std::int64_t(UINT32_MAX) ? start : -1;
     return item;
 }
 

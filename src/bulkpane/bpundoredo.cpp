@@ -109,7 +109,7 @@ void TBulkpane::RecordItems(std::unique_ptr<TBPUndoItem> first, std::unique_ptr<
 
 void TBulkpane::ReplayPositionRecord(const TBPUndoItem& item)
 {
-    if (item.Anchor >= 0)
+    if (item.HasAnchor())
         SetSelectionOffsets(uint32_t(item.Offset), uint32_t(item.Anchor));
     else
         SetCaretOffset(uint32_t(item.Offset));
@@ -163,6 +163,10 @@ void TBulkpane::SetEmptyEnd(bool on)
     AnchorCol = CaretCol;
 }
 
+// The caret of a failed replay may stand after an LF, where the replay put it
+// for its insertion: it goes back to its offset.
+void TBulkpane::ReplayFailed() { SetCaretOffset(LineColToOffset(CaretLine, CaretCol)); }
+
 bool TBulkpane::UndoTextRecord(const TBPUndoItem& item)
 {
     const uint32_t length = item.Content.length();
@@ -182,7 +186,8 @@ bool TBulkpane::UndoTextRecord(const TBPUndoItem& item)
             InsertText(item.Content.c_str(), length);
         }
     });
-    if (done && item.EmptyEndBefore >= 0) SetEmptyEnd(item.EmptyEndBefore);
+    if (!done) ReplayFailed();
+    else if (item.EmptyEndBefore >= 0) SetEmptyEnd(item.EmptyEndBefore);
     return done;
 }
 
@@ -199,16 +204,17 @@ bool TBulkpane::RedoTextRecord(const TBPUndoItem& item, const TBPUndoItem* next,
             SelectForReplay(uint32_t(item.Start) + length, uint32_t(item.Start));
         } else {
             const uint32_t c = LineColToOffset(CaretLine, CaretCol);
-            if (next && next->Offset >= 0 && next->Anchor < 0 && uint32_t(next->Offset) < c)
+            if (next && next->IsPosition() && !next->HasAnchor() && uint32_t(next->Offset) < c)
                 SelectForReplay(c, uint32_t(next->Offset)); // backwards, as Backspace deletes
-            else if (newest && newest->Offset >= 0 && newest->Anchor >= 0)
+            else if (newest && newest->HasAnchor())
                 SelectForReplay(uint32_t(newest->Offset), uint32_t(newest->Anchor)); // a selection
             else
                 SelectForReplay(c, c + length); // forwards from the caret
         }
         DeleteSelection();
     });
-    if (done && item.EmptyEndAfter >= 0) SetEmptyEnd(item.EmptyEndAfter);
+    if (!done) ReplayFailed();
+    else if (item.EmptyEndAfter >= 0) SetEmptyEnd(item.EmptyEndAfter);
     return done;
 }
 

@@ -283,6 +283,7 @@ protected:
     bool RedoTextRecord(const TBPUndoItem& item, const TBPUndoItem* next, const TBPUndoItem* newest);
     // Runs one replay, true when its edit neither failed nor was refused.
     template <class F> bool Replayed(F&& replay);
+    void ReplayFailed();
     void ReplayPositionRecord(const TBPUndoItem& item);
     // SetSelectionOffsets for a range that a replay deletes: an end at the
     // end of a text ending with LF lies after that LF.

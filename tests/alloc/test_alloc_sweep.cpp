@@ -4,11 +4,12 @@
 // run: the storage rules hold, the caret and the selection lie in the text,
 // the text is as before or as the operation leaves it without a failure (for
 // Undo and Redo also half a step: one record of two replayed), then editing
-// goes on and undoing everything gives back the starting lines, and redoing
-// everything the edited text.
+// goes on and undoing everything gives back the starting lines (with word
+// wrap: the text and its last line), and redoing everything the edited text.
 //
 // The short form (the default) starts each operation at a few places; with
-// PENWRIGHT_ALLOC_FULL=1 every offset of the document is a starting place.
+// PENWRIGHT_ALLOC_FULL=1 every offset of the document is a starting place,
+// with selections of every length from it.
 #include <cstdlib>
 #include <functional>
 #include <sstream>
@@ -85,6 +86,7 @@ const std::vector<Op>& Ops()
 const std::vector<Lines> kDocuments = {
     {"abcdefgh\n", "  second line\n", "\tthird\n"},
     {"ab\n", "cd\n", ""},
+    {"one two three four five six\n", "last"},
 };
 
 bool IsFull()
@@ -145,9 +147,11 @@ std::string CheckStorage(const TBulkpane& w, const std::string& text)
         const std::string last = Str(lines[lines.size() - 1]);
         if (!(last.empty() ? lines.size() > 1 : last.back() == '\n')) return "the last line lost its LF";
     }
+    // A place in the text: before a line's LF, not after it.
     auto inText = [&](int32_t line, int32_t col) {
-        return line >= 0 && uint32_t(line) < lines.size() && col >= 0 &&
-               uint32_t(col) <= lines[uint32_t(line)].length();
+        if (line < 0 || uint32_t(line) >= lines.size() || col < 0) return false;
+        const std::string s = Str(lines[uint32_t(line)]);
+        return size_t(col) <= (!s.empty() && s.back() == '\n' ? s.size() - 1 : s.size());
     };
     if (!inText(w.CaretLine, w.CaretCol)) return "caret outside the text";
     if (w.HasSelection && !inText(w.AnchorLine, w.AnchorCol)) return "anchor outside the text";
@@ -239,7 +243,16 @@ protected:
             W->InsertText("Q");
             ASSERT_EQ(Joined(), "Q" + text);
             for (int i = 0; i < 100 && W->CanUndo(); ++i) W->Undo();
-            EXPECT_EQ(Text(), original) << Shown(Text()) << "| " << Shown(original);
+            // Wrapped, the rows an edit and its undo leave need not be those
+            // of a fresh wrap (a pass takes words up only where they fit
+            // with a column to spare), nor are those of a failed re-wrap:
+            // the text and its last line are.
+            if (wrap) {
+                EXPECT_EQ(Joined(), JoinLines(original));
+                EXPECT_EQ(Text().back(), original.back());
+            } else {
+                EXPECT_EQ(Text(), original) << Shown(Text()) << "| " << Shown(original);
+            }
             for (int i = 0; i < 100 && !W->RedoStack->IsEmpty(); ++i) W->Redo();
             EXPECT_EQ(Joined(), "Q" + text);
             ASSERT_EQ(CheckStorage(*W, Joined()), "") << Shown(Text());
@@ -261,13 +274,23 @@ TEST_F(AllocSweep, EveryOperationFailingAtEveryAllocation)
             // The start, inside the indented line's blanks, before the last LF.
             places = {0, std::min<uint32_t>(11, length - 1), length - 1};
         }
-        for (const Op& op : Ops()) {
-            for (const bool wrap : {false, true}) {
-                for (const uint32_t caret : places) {
-                    SCOPED_TRACE(std::string(op.Name) + (wrap ? " wrapped" : "") + " at " +
-                                 std::to_string(caret) + " in \"" + Shown(JoinLines(doc)) + "\"");
-                    Sweep(doc, op, wrap, caret);
-                    if (HasFatalFailure()) return;
+        for (const Op& base : Ops()) {
+            // In full, a selection of every length from each place too.
+            std::vector<Op> variants = {base};
+            for (uint32_t span = 1; full && base.Span && span <= length; ++span) {
+                if (span == base.Span) continue;
+                variants.push_back(base);
+                variants.back().Span = span;
+            }
+            for (const Op& op : variants) {
+                for (const bool wrap : {false, true}) {
+                    for (const uint32_t caret : places) {
+                        SCOPED_TRACE(std::string(op.Name) + (wrap ? " wrapped" : "") + " at " +
+                                     std::to_string(caret) + " selecting " + std::to_string(op.Span) + " in \"" +
+                                     Shown(JoinLines(doc)) + "\"");
+                        Sweep(doc, op, wrap, caret);
+                        if (HasFatalFailure()) return;
+                    }
                 }
             }
         }

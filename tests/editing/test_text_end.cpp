@@ -167,4 +167,32 @@ TEST_F(TextLimitTest, KeptLengthFollowsEveryChange)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Offsets use all 32 bits
+
+TEST(UndoRecordOffsets, EveryUnsignedOffsetFits)
+{
+    // The end of a document of 4,294,967,295 characters is a position, not a
+    // text record, and a text may start past 2^31.
+    const TBPUndoItem end(int32_t(0xFFFFFFFFu), -1);
+    EXPECT_TRUE(end.IsPosition());
+    EXPECT_FALSE(end.IsText());
+    EXPECT_FALSE(end.HasAnchor());
+    const auto text = TBPUndoItem::SharingText(TBPUndoItem::kInserted, _string("x"), 0x90000000ll);
+    EXPECT_TRUE(text->IsText());
+    EXPECT_EQ(text->Start, 0x90000000ll);
+}
+
+TEST_F(EditTest, PositionPast2GiBReplaysAsASelection)
+{
+    SetText({"abc\n"});
+    W->SetCaretOffset(1);
+    W->RecordPosition(int32_t(0x80000002u), int32_t(0x80000001u));
+    W->RecordPosition(2, -1);
+    W->Undo();
+    EXPECT_TRUE(W->HasSelection);
+    EXPECT_EQ(Caret(), 3u); // the end of this short text
+    EXPECT_EQ(Joined(), "abc\n");
+}
+
 } // namespace
