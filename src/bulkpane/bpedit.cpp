@@ -237,12 +237,12 @@ bool TBulkpane::ReplaceRange(uint32_t l1, uint32_t c1, uint32_t l2, uint32_t c2,
         KnownLength = KnownLength - removed + added;
         KnownLengthStamp = view.Stamp();
     }
-    const int8_t emptyEndAfter = EndsWithEmptyLine();
-    for (TBPUndoItem* item : {deletion.get(), insertion.get()}) {
-        if (!item) continue;
-        item->EmptyEndBefore = emptyEndBefore;
-        item->EmptyEndAfter = emptyEndAfter;
-    }
+    // The ends of the step are known; between its two records (the range
+    // deleted, nothing inserted yet) the lines never stood.
+    if (deletion) deletion->EmptyEndBefore = emptyEndBefore;
+    if (insertion) insertion->EmptyEndAfter = EndsWithEmptyLine();
+    if (deletion && !insertion) deletion->EmptyEndAfter = EndsWithEmptyLine();
+    if (insertion && !deletion) insertion->EmptyEndBefore = emptyEndBefore;
     RecordItems(std::move(deletion), std::move(insertion));
     Modified = true;
     SetCaretOffset(s + added);
