@@ -294,8 +294,9 @@ protected:
     enum EditRecords { kRecordInsertion = 1, kRecordDeletion = 2, kRecordBoth = 3 };
     // Replaces the text from (l1, c1) to (l2, c2), in text order, by `text`
     // (without CR), records it, reflows and puts the caret after the new
-    // text. All or nothing for the lines and the history: false (nothing
-    // changed) when it fails or is refused (the box shown).
+    // text. All or nothing for the lines and the history: a failure is
+    // raised before anything changed (a failed re-wrap is reported by
+    // Reflow); false when refused by the length limit (the box shown).
     bool ReplaceRange(uint32_t l1, uint32_t c1, uint32_t l2, uint32_t c2, const _string& text, int records);
     // The document's length, kept from edit to edit; counted again only when
     // something else changed the line array.
@@ -311,6 +312,7 @@ protected:
     uint32_t CaretLineClamped() const;
     // Counts the edits that failed or were refused (a replay checks it).
     uint64_t EditFailures = 0;
+    // DocumentLength's count and the line array's stamp it was made for.
     uint64_t KnownLength = 0;
     uint64_t KnownLengthStamp = 0;
     // The selection as CF_TEXT on the clipboard; false when nothing was copied.
