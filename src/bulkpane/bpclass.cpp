@@ -52,6 +52,11 @@ void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source,
     ShowBox(owner ? owner->GetHandle() : nullptr, text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
+void BulkpaneMessageBox(TWindow* owner, const char* text, uint type)
+{
+    ShowBox(owner ? owner->GetHandle() : nullptr, text, type);
+}
+
 // The wheel row's message is 0 here; InitWheelMessage stores the real number
 // at start-up (the static initialiser below).
 DEFINE_RESPONSE_TABLE1(TBulkpane, TWindow)

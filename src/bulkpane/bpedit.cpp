@@ -1,8 +1,9 @@
 // TBulkpane: the operations that change the text, and the clipboard.
 //
-// Every change edits the line array in place, hands the changed line to
-// Reflow, records itself for undo with the offset where its text starts, and
-// places the caret by offset (which records the position closing the step).
+// Every change is one replacement of a range by a text (ReplaceRange): it
+// builds the new lines, puts them in place, hands the changed line to Reflow,
+// records itself for undo with the offset where its text starts, and places
+// the caret by offset (which records the position closing the step).
 // The position conversions walk the lines from the top (O(lines) each):
 // InsertText makes two (the caret offset, SetCaretOffset) besides the one of
 // UpdateCaret's recording.
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "clipboard.h"
@@ -45,6 +47,24 @@ _string WithoutCR(const char* text, uint32_t length, uint32_t& lfs)
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
 
+bool EndsWithLF(const _string& s) { return !s.empty() && s[s.length() - 1] == '\n'; }
+
+const char kTooLarge[] = "This change would make the document larger than 4,294,967,295 characters.";
+
+uint64_t PretendedLength = 0;
+
+// The text from (l1, c1) to (l2, c2), `length` characters, every byte kept.
+_string RangeText(const TBPLineArray& lines, uint32_t l1, uint32_t c1, uint32_t l2, uint32_t c2, uint32_t length)
+{
+    if (l1 == l2) return _string(lines[l1], c1, c2 - c1);
+    _string text;
+    text.reserve(length + 1);
+    text.append(lines[l1], c1, npos);
+    for (uint32_t i = l1 + 1; i < l2; ++i) text.append(lines[i]);
+    text.append(lines[l2], 0, c2);
+    return text;
+}
+
 // Closes the clipboard when the operation ends, also by a failure.
 class ClipboardScope {
 public:
@@ -59,6 +79,19 @@ public:
 };
 
 } // namespace
+
+template <class F>
+bool TBulkpane::EditGuarded(int line, F&& body)
+{
+    const uint64_t failures = EditFailures;
+    if (!BulkpaneGuard(this, kSource, line, body)) ++EditFailures;
+    return EditFailures == failures;
+}
+
+uint32_t TBulkpane::CaretLineClamped() const
+{
+    return uint32_t(std::clamp<int32_t>(CaretLine, 0, int32_t(Lines->size() - 1)));
+}
 
 void TBulkpane::OrderedSelection(uint32_t& line1, uint32_t& col1, uint32_t& line2, uint32_t& col2)
 {
@@ -76,6 +109,147 @@ void TBulkpane::OrderedSelection(uint32_t& line1, uint32_t& col1, uint32_t& line
 }
 
 // ---------------------------------------------------------------------------
+// The one change of the text
+
+void BPPretendTextLength(uint64_t extra) { PretendedLength = extra; }
+
+uint64_t TBulkpane::DocumentLength()
+{
+    const TBPLineArray& lines = *Lines;
+    if (KnownLengthStamp != lines.Stamp()) {
+        uint64_t sum = 0;
+        for (const _string& s : lines) sum += s.length();
+        KnownLength = sum;
+        KnownLengthStamp = lines.Stamp();
+    }
+    return KnownLength;
+}
+
+bool TBulkpane::EndsWithEmptyLine() const
+{
+    const TBPLineArray& lines = *Lines;
+    const uint32_t n = lines.size();
+    return n >= 2 && lines[n - 1].empty() && EndsWithLF(lines[n - 2]);
+}
+
+// Every allocation (the new lines, the removed text, the records, room in
+// the array) is made before the first change; the one change that can still
+// fail, the first line's own edit, comes after the array insertion, which is
+// taken back if it does. So a failure leaves the lines and the history as
+// they were, and the reflow that follows only re-wraps whole lines.
+bool TBulkpane::ReplaceRange(uint32_t l1, uint32_t c1, uint32_t l2, uint32_t c2, const _string& text, int records)
+{
+    TBPLineArray& lines = *Lines;
+    const TBPLineArray& view = lines;
+    // A start after a line's LF is the next line's start; after the text's
+    // final LF it is the start of a new last line.
+    while (c1 == view[l1].length() && EndsWithLF(view[l1]) && l1 + 1 < view.size()) {
+        ++l1;
+        c1 = 0;
+    }
+    if (l2 < l1 || (l2 == l1 && c2 < c1)) {
+        l2 = l1;
+        c2 = c1;
+    }
+    // So is an end after a line's LF: the next line's rest joins the text.
+    while (c2 == view[l2].length() && EndsWithLF(view[l2]) && l2 + 1 < view.size()) {
+        ++l2;
+        c2 = 0;
+    }
+    const bool afterEnd = c1 == view[l1].length() && EndsWithLF(view[l1]);
+    const uint32_t s = LineColToOffset(int32_t(l1), int32_t(c1));
+    const uint32_t removed = LineColToOffset(int32_t(l2), int32_t(c2)) - s;
+    const char* p = text.c_str();
+    const uint32_t added = text.length();
+    if (added > removed && DocumentLength() + PretendedLength + (added - removed) > kMaxTextLength) {
+        ++EditFailures;
+        BulkpaneMessageBox(this, kTooLarge, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const bool lengthKnown = KnownLengthStamp == view.Stamp();
+
+    std::unique_ptr<TBPUndoItem> deletion, insertion;
+    if (!Busy && (records & kRecordDeletion))
+        deletion = TBPUndoItem::SharingText(TBPUndoItem::kDeleted, RangeText(view, l1, c1, l2, c2, removed), s);
+    if (!Busy && (records & kRecordInsertion)) insertion = TBPUndoItem::SharingText(TBPUndoItem::kInserted, text, s);
+
+    // The text after each LF starts a new line: pieces 1 to k become lines
+    // of their own (the last one followed by the rest of line l2), piece 0
+    // replaces line l1 from c1 on. After the final LF all pieces are new lines.
+    std::vector<uint32_t> cuts;
+    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', size_t(p + added - q)))); ++q)
+        cuts.push_back(uint32_t(q - p) + 1);
+    const uint32_t k = uint32_t(cuts.size());
+    const uint32_t firstLen = view[l1].length();
+    std::vector<_string> fresh;
+    _string firstText; // k = 0 across lines: the text, then the rest of line l2
+    if (afterEnd) {
+        if (added) {
+            fresh.reserve(k + 1);
+            uint32_t from = 0;
+            for (const uint32_t cut : cuts) {
+                fresh.emplace_back(p + from, p + cut);
+                from = cut;
+            }
+            fresh.emplace_back(p + from, p + added);
+        }
+    } else if (k) {
+        fresh.reserve(k);
+        for (uint32_t i = 1; i < k; ++i) fresh.emplace_back(p + cuts[i - 1], p + cuts[i]);
+        _string last(p + cuts[k - 1], p + added);
+        last.append(view[l2], c2, npos);
+        fresh.push_back(last);
+    } else if (l1 != l2) {
+        firstText.reserve(added + (view[l2].length() - c2) + 1);
+        firstText.append(text);
+        firstText.append(view[l2], c2, npos);
+    }
+
+    const uint32_t linesBefore = view.size();
+    const bool emptyEndBefore = EndsWithEmptyLine();
+    if (afterEnd) {
+        lines.insert(lines.begin() + l1 + 1, fresh.data(), fresh.data() + fresh.size());
+    } else if (!k && l1 == l2) {
+        lines[l1].replace(c1, c2 - c1, p, added, 0, added);
+    } else {
+        lines.insert(lines.begin() + l2 + 1, fresh.data(), fresh.data() + fresh.size());
+        try {
+            if (k)
+                lines[l1].replace(c1, firstLen - c1, p, added, 0, cuts[0]);
+            else
+                lines[l1].replace(c1, firstLen - c1, firstText.c_str(), firstText.length(), 0, firstText.length());
+        } catch (...) {
+            lines.erase(lines.begin() + l2 + 1, lines.begin() + l2 + 1 + fresh.size());
+            throw;
+        }
+        lines.erase(lines.begin() + l1 + 1, lines.begin() + l2 + 1);
+    }
+
+    // The text is in place: nothing below undoes it. A failed reflow leaves
+    // whole lines, only not re-wrapped; a failed caret placement leaves the
+    // step open, which Undo takes as part of the step.
+    HasSelection = false;
+    CaretLine = int32_t(afterEnd && added ? l1 + 1 : l1);
+    CaretCol = int32_t(afterEnd ? 0 : c1);
+    if (!afterEnd || added) Reflow(CaretLine, CaretCol, WordWrap && k);
+    if (view.size() != linesBefore) Invalidate(true);
+    if (lengthKnown) {
+        KnownLength = KnownLength - removed + added;
+        KnownLengthStamp = view.Stamp();
+    }
+    // The ends of the step are known; between its two records (the range
+    // deleted, nothing inserted yet) the lines never stood.
+    if (deletion) deletion->EmptyEndBefore = emptyEndBefore;
+    if (insertion) insertion->EmptyEndAfter = EndsWithEmptyLine();
+    if (deletion && !insertion) deletion->EmptyEndAfter = EndsWithEmptyLine();
+    if (insertion && !deletion) insertion->EmptyEndBefore = emptyEndBefore;
+    RecordItems(std::move(deletion), std::move(insertion));
+    Modified = true;
+    SetCaretOffset(s + added);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
 // Inserting and typing over
 
 void TBulkpane::InsertText(const char* text) { InsertText(text, hstrlen(text)); }
@@ -83,69 +257,18 @@ void TBulkpane::InsertText(const char* text) { InsertText(text, hstrlen(text)); 
 void TBulkpane::InsertText(const char* text, uint32_t length)
 {
     if (ReadOnly) return;
-    BulkpaneGuard(this, kSource, __LINE__, [&] {
+    EditGuarded(__LINE__, [&] {
         uint32_t lfs = 0;
         const _string copy = WithoutCR(text, length, lfs);
-
-        if (HasSelection) {
-            const uint64_t serial = UndoRecordSerial();
-            DeleteSelection();
-            HasSelection = false;
-            if (!Busy) TakeBackDeletion(serial);
+        uint32_t l1, c1, l2, c2;
+        OrderedSelection(l1, c1, l2, c2);
+        if (!HasSelection) {
+            l2 = l1 = CaretLineClamped();
+            c2 = c1 = std::min(uint32_t(std::max(CaretCol, 0)), (*Lines)[l1].length());
         }
-
-        TBPLineArray& lines = *Lines;
-        const uint32_t n = uint32_t(std::clamp<int32_t>(CaretLine, 0, int32_t(lines.size() - 1)));
-        const uint32_t col = std::min(uint32_t(std::max(CaretCol, 0)), lines[n].length());
-        const uint32_t c0 = LineColToOffset(int32_t(n), int32_t(col));
-        RecordText(TBPUndoItem::kInserted, copy, c0);
-
-        if (lfs < 2) {
-            // Text ending with LF inserted at the very end of the text: the
-            // place after that LF is an empty last line (as the insertion of
-            // several lines leaves it), so the caret can stand after the LF.
-            const bool atEnd = n + 1 == lines.size() && col == lines[n].length();
-            lines[n].insert(col, copy);
-            if (atEnd && lfs == 1 && copy[copy.length() - 1] == '\n') lines.push_back(_string());
-            Reflow(int32_t(n), int32_t(col), false);
-        } else {
-            // Pieces 1 to k - 1 become lines of their own and piece k goes in
-            // front of the line's tail, all inserted into the array at once;
-            // the caret line is replaced only when nothing can fail any more.
-            const char* p = copy.c_str();
-            const uint32_t len = copy.length();
-            const _string& line = lines[n];
-            uint32_t from = uint32_t(static_cast<const char*>(std::memchr(p, '\n', len)) - p) + 1;
-            _string head(line, 0, col);
-            head.append_bytes(p, from);
-            std::vector<_string> pieces;
-            pieces.reserve(lfs);
-            for (uint32_t i = 1; i < lfs; ++i) {
-                const uint32_t lf = uint32_t(static_cast<const char*>(std::memchr(p + from, '\n', len - from)) - p);
-                pieces.emplace_back(p + from, p + lf + 1);
-                from = lf + 1;
-            }
-            _string last(p + from, p + len);
-            last.append(line, col, npos);
-            pieces.push_back(last);
-            lines.insert(lines.begin() + n + 1, pieces.data(), pieces.data() + pieces.size());
-            lines[n].swap(head);
-            Reflow(int32_t(n), int32_t(col), true);
-        }
-
-        SetCaretOffset(c0 + copy.length());
-        Modified = true;
+        // Over a selection, its deletion and this insertion are one step.
+        ReplaceRange(l1, c1, l2, c2, copy, HasSelection ? kRecordBoth : kRecordInsertion);
     });
-}
-
-void TBulkpane::TakeBackDeletion(uint64_t serial)
-{
-    if (UndoRecordSerial() == serial) return; // the deletion recorded nothing
-    if (!CurrentUndo || !CurrentUndo->IsPosition()) return; // its step was not closed
-    const TBPUndoItem* top = UndoStack->Top();
-    if (top && top->Offset != TBPUndoItem::kDeleted) return;
-    delete CurrentUndo;
-    CurrentUndo = UndoStack->Pop(); // none when trimming took it (a tiny limit)
 }
 
 void TBulkpane::TypeOverText(const char* text) { TypeOverText(text, hstrlen(text)); }
@@ -157,28 +280,30 @@ void TBulkpane::TypeOverText(const char* text, uint32_t length)
         InsertText(text, length);
         return;
     }
-    BulkpaneGuard(this, kSource, __LINE__, [&] {
+    EditGuarded(__LINE__, [&] {
         uint32_t lfs = 0;
         const _string copy = WithoutCR(text, length, lfs);
-        const uint32_t count = copy.length();
-        TBPLineArray& lines = *Lines;
-        const uint32_t n = uint32_t(std::clamp<int32_t>(CaretLine, 0, int32_t(lines.size() - 1)));
+        const TBPLineArray& lines = *Lines;
+        const uint32_t n = CaretLineClamped();
         const uint32_t col = std::min(uint32_t(std::max(CaretCol, 0)), lines[n].length());
-        const uint32_t c = LineColToOffset(int32_t(n), int32_t(col));
-
-        // The characters to overwrite may run on into the following lines.
-        while (lines[n].length() - col < count && n + 1 < lines.size()) {
-            lines[n].append(lines[n + 1]);
-            lines.erase(lines.begin() + n + 1);
+        // The characters overwritten, LFs included, may run on into the
+        // following lines; at the end of the text there are fewer.
+        uint32_t l2 = n, c2 = col;
+        for (uint32_t count = copy.length(); count;) {
+            const uint32_t room = lines[l2].length() - c2;
+            if (count <= room) {
+                c2 += count;
+                break;
+            }
+            if (l2 + 1 == lines.size()) {
+                c2 = lines[l2].length();
+                break;
+            }
+            count -= room;
+            ++l2;
+            c2 = 0;
         }
-        const uint32_t over = std::min(count, lines[n].length() - col);
-        const _string overwritten(lines[n], col, over);
-        RecordText(TBPUndoItem::kDeleted, overwritten, c);
-        RecordText(TBPUndoItem::kInserted, copy, c);
-        lines[n].replace(col, over, copy.c_str(), count, 0, count);
-        Reflow(int32_t(n), int32_t(col), false);
-        SetCaretOffset(c + count);
-        Modified = true;
+        ReplaceRange(n, col, l2, c2, copy, kRecordBoth);
     });
 }
 
@@ -188,63 +313,30 @@ void TBulkpane::TypeOverText(const char* text, uint32_t length)
 void TBulkpane::DeleteSelection()
 {
     if (ReadOnly) return;
-    BulkpaneGuard(this, kSource, __LINE__, [&] {
-        TBPLineArray& lines = *Lines;
+    EditGuarded(__LINE__, [&] {
+        const TBPLineArray& lines = *Lines;
         if (HasSelection) {
             uint32_t l1, c1, l2, c2;
             OrderedSelection(l1, c1, l2, c2);
-            const uint32_t s = LineColToOffset(int32_t(l1), int32_t(c1));
-            if (l1 == l2) {
-                const _string deleted(lines[l1], c1, c2 - c1);
-                lines[l1].replace(c1, c2 - c1, "", 0, 0, 0);
-                RecordText(TBPUndoItem::kDeleted, deleted, s);
-            } else {
-                uint64_t total = uint64_t(lines[l1].length() - c1) + c2;
-                for (uint32_t i = l1 + 1; i < l2; ++i) total += lines[i].length();
-                if (total >= 0xFFFFFFFFu) throw xalloc("string allocation error", size_t(total));
-                _string deleted;
-                deleted.reserve(uint32_t(total) + 1);
-                deleted.append(lines[l1], c1, npos);
-                for (uint32_t i = l1 + 1; i < l2; ++i) deleted.append(lines[i]);
-                deleted.append(lines[l2], 0, c2);
-                _string joined(lines[l1], 0, c1);
-                joined.append(lines[l2], c2, npos);
-                lines.erase(lines.begin() + l1 + 1, lines.begin() + l2 + 1);
-                lines[l1].swap(joined);
-                Invalidate(true);
-                RecordText(TBPUndoItem::kDeleted, deleted, s);
-            }
-            HasSelection = false;
-            CaretLine = int32_t(l1);
-            CaretCol = int32_t(c1);
-            Reflow(CaretLine, CaretCol, false);
-            Modified = true;
-            SetCaretOffset(s);
-        } else {
-            uint32_t n = uint32_t(std::clamp<int32_t>(CaretLine, 0, int32_t(lines.size() - 1)));
-            uint32_t col = uint32_t(std::max(CaretCol, 0));
-            const uint32_t c = LineColToOffset(int32_t(n), int32_t(col));
-            // The caret after the end of a soft piece stands before the next
-            // line's first character.
-            while (col >= lines[n].length() && n + 1 < lines.size()) {
-                ++n;
-                col = 0;
-            }
-            if (col >= lines[n].length()) return; // the end of the text
-            const _string deleted(lines[n], col, 1);
-            RecordText(TBPUndoItem::kDeleted, deleted, c);
-            lines[n].replace(col, 1, "", 0, 0, 0);
-            Reflow(int32_t(n), int32_t(col), false);
-            Modified = true;
-            SetCaretOffset(c);
+            ReplaceRange(l1, c1, l2, c2, _string(), kRecordDeletion);
+            return;
         }
-        UpdateCaret(true);
+        uint32_t n = CaretLineClamped();
+        uint32_t col = uint32_t(std::max(CaretCol, 0));
+        // The caret after the end of a soft piece (or after an LF) stands
+        // before the next line's first character.
+        while (col >= lines[n].length() && n + 1 < lines.size()) {
+            ++n;
+            col = 0;
+        }
+        if (col >= lines[n].length()) return; // the end of the text
+        ReplaceRange(n, col, n, col + 1, _string(), kRecordDeletion);
     });
 }
 
 void TBulkpane::UnindentBackspace()
 {
-    const _string& line = (*Lines)[uint32_t(CaretLine)];
+    const _string& line = (*Lines)[CaretLineClamped()];
     const uint32_t len = line.length();
     uint32_t b = 0;
     while (b < len && IsBlank(line[b])) ++b;
@@ -267,19 +359,22 @@ void TBulkpane::UnindentBackspace()
     DeleteSelection();
 }
 
+// Both calls report false when the deletion failed (its box shown).
 bool TBulkpane::DeleteLine(int32_t line)
 {
     if (line < 0 || line >= GetNumLines()) return false;
-    SetSelection(line, 0, line + 1, 0);
-    DeleteSelection();
-    return true;
+    return EditGuarded(__LINE__, [&] {
+        SetSelection(line, 0, line + 1, 0);
+        DeleteSelection();
+    });
 }
 
 bool TBulkpane::DeleteSubText(uint32_t start, uint32_t end)
 {
-    SetSelectionOffsets(start, end);
-    DeleteSelection();
-    return true;
+    return EditGuarded(__LINE__, [&] {
+        SetSelectionOffsets(start, end);
+        DeleteSelection();
+    });
 }
 
 bool TBulkpane::DeleteSelectionIfAny()

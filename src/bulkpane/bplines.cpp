@@ -122,10 +122,16 @@ _string* TBPLineArray::OpenGap(iterator position, size_type n) noexcept {
     return position;
 }
 
+std::uint64_t TBPLineArray::NextStamp() noexcept {
+    static std::uint64_t serial = 0;
+    return ++serial;
+}
+
 void TBPLineArray::push_back(const _string& x) {
     if (End != EndOfStorage) {
         ConstructLine(End, x);
         ++End;
+        Restamp();
     } else {
         insert_aux(End, x);
     }

@@ -100,8 +100,14 @@ public:
         WatchLen[WatchNext] = kUnwatched;
     }
     void ForgetStarts(size_type keep) const noexcept {
+        Restamp();
         if (StartsValid > keep) StartsValid = keep;
     }
+    // A value no other array and no earlier state of this one had: it
+    // changes with every change of the array's handles (insertion, removal,
+    // assignment, writable iterators), not with edits inside a line. Lets a
+    // cache over the lines tell whether someone else changed them.
+    std::uint64_t Stamp() const noexcept { return Stamp_; }
     // Internal to the conversions (bplines.cpp).
     void CheckWatched() const noexcept;
     std::uint32_t* ExtendStarts(size_type count, bool stop = false, std::uint32_t stopAbove = 0) const;
@@ -116,6 +122,9 @@ private:
     mutable size_type WatchLine[kWatched] = {kUnwatched, kUnwatched, kUnwatched, kUnwatched};
     mutable std::uint32_t WatchLen[kWatched] = {kUnwatched, kUnwatched, kUnwatched, kUnwatched};
     mutable int WatchNext = 0;
+    static std::uint64_t NextStamp() noexcept;
+    void Restamp() const noexcept { Stamp_ = NextStamp(); }
+    mutable std::uint64_t Stamp_ = NextStamp();
 
     static _string* Allocate(std::uint64_t n); // raw block; throws xalloc on failure
     // Builds a new block of newCap: handles before position, then a gap of n

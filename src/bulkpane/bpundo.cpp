@@ -1,13 +1,35 @@
 // Undo records and stacks.
 #include "bpundo.h"
 
-TBPUndoItem::TBPUndoItem(std::int32_t offset, std::int32_t anchor) : Offset(offset), Anchor(anchor) {}
+#include <climits>
+
+namespace {
+
+const _string& EmptyContent()
+{
+    static const _string empty;
+    return empty;
+}
+
+} // namespace
+
+TBPUndoItem::TBPUndoItem(std::int32_t offset, std::int32_t anchor)
+    : Offset(offset), Anchor(anchor), Content(EmptyContent()), Text(false) {}
 
 TBPUndoItem::TBPUndoItem(std::int32_t kind, const char* text)
-    : Offset(kind), Anchor(-1), Content(text ? text : "") {}
+    : Offset(kind), Anchor(-1), Content(text ? text : ""), Text(true) {}
 
 TBPUndoItem::TBPUndoItem(std::int32_t kind, const _string& text)
-    : Offset(kind), Anchor(-1), Content(text, 0, npos) {}
+    : Offset(kind), Anchor(-1), Content(text, 0, npos), Text(true) {}
+
+std::unique_ptr<TBPUndoItem> TBPUndoItem::SharingText(std::int32_t kind, const _string& text, std::int64_t start)
+{
+    auto item = std::make_unique<TBPUndoItem>(kind, std::int32_t(-1));
+    item->Text = true;
+    item->Content = text;
+    item->Start = start >= 0 && start <= std::int64_t(UINT32_MAX) ? start : -1;
+    return item;
+}
 
 TBPUndoStack::~TBPUndoStack() { Flush(); }
 

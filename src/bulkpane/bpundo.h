@@ -2,16 +2,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "hstring.h"
 
-// One undo record. Offset >= 0: a position record (caret offset; Anchor the
-// anchor offset or -1). Offset -1: inserted text; -2: deleted text (Content).
+// One undo record. A position record: Offset the caret offset, Anchor the
+// anchor offset or -1 (both offsets unsigned 32-bit held in the signed
+// fields, so a document may use all of them). A text record: Offset -1
+// inserted text, -2 deleted text (Content).
 struct TBPUndoItem {
     static constexpr std::int32_t kInserted = -1;
     static constexpr std::int32_t kDeleted = -2;
 
-    // A position record with an empty Content.
+    // A position record with an empty Content (shared by all position
+    // records, so that making one allocates no text).
     TBPUndoItem(std::int32_t offset, std::int32_t anchor);
     // A text record (kind -1 or -2): Content is a copy of text up to its first NUL.
     TBPUndoItem(std::int32_t kind, const char* text);
@@ -19,8 +23,14 @@ struct TBPUndoItem {
     // text, NULs included (shares nothing with text).
     TBPUndoItem(std::int32_t kind, const _string& text);
 
-    bool IsPosition() const { return Offset >= 0; }
-    bool IsText() const { return Offset == kInserted || Offset == kDeleted; }
+    // A text record (kind -1 or -2) whose Content shares `text`, starting at
+    // offset `start` (-1: not known).
+    static std::unique_ptr<TBPUndoItem> SharingText(std::int32_t kind, const _string& text, std::int64_t start);
+
+    bool IsPosition() const { return !Text; }
+    bool IsText() const { return Text; }
+    // A position record shows a selection.
+    bool HasAnchor() const { return !Text && Anchor != -1; }
 
     std::int32_t Offset;
     std::int32_t Anchor;
@@ -29,8 +39,19 @@ struct TBPUndoItem {
     // which Content starts in the document, or -1 when the recorder does not
     // say. Lets the undo logic replay groups recorded by callers
     // outside the edit control, whose caret need not stand at the end of the
-    // changed range. Position records leave it -1.
-    std::int32_t Start = -1;
+    // changed range. Position records leave it -1. Wider than the offsets, so
+    // that every unsigned 32-bit offset fits.
+    std::int64_t Start = -1;
+    // Extra fields of the text records that the edit window makes: whether
+    // the document ended with an empty line after its final LF (the place
+    // after that LF) before and after the change, so that a replay gives back
+    // the lines, not only the text. -1: not known (the replay leaves the end
+    // as it comes out).
+    std::int8_t EmptyEndBefore = -1;
+    std::int8_t EmptyEndAfter = -1;
+
+private:
+    bool Text; // made as a text record
 };
 
 // A bounded stack of owned records, newest first.

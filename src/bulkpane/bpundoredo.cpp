@@ -21,8 +21,6 @@
 
 namespace {
 
-uint64_t RecordSerial = 0;
-
 // Restores Busy when a replay ends, also by a failure.
 class BusyScope {
 public:
@@ -36,26 +34,24 @@ private:
     bool Saved;
 };
 
+bool EndsWithLF(const _string& s) { return !s.empty() && s[s.length() - 1] == '\n'; }
+
 // Places the caret for replaying an insertion at `offset`. An offset after
-// the text's final LF names the place after it, which only an empty last
-// line holds; a deletion may have taken that line (its LF deleted, then the
-// empty line joined), so the replay puts it back.
+// the text's final LF names the place after it: the caret stands after that
+// LF, and the insertion starts a new last line there.
 void CaretForReplay(TBulkpane& w, uint32_t offset)
 {
     w.SetCaretOffset(offset);
-    TBPLineArray& lines = *w.Lines;
+    const TBPLineArray& lines = *w.Lines;
     const uint32_t last = lines.size() - 1;
     const _string& line = lines[last];
-    if (line.empty() || line[line.length() - 1] != '\n') return;
+    if (!EndsWithLF(line)) return;
     if (offset < w.LineColToOffset(int32_t(last), int32_t(line.length()))) return;
-    lines.push_back(_string());
-    w.CaretLine = int32_t(last + 1);
-    w.CaretCol = 0;
+    w.CaretLine = int32_t(last);
+    w.CaretCol = int32_t(line.length());
 }
 
 } // namespace
-
-uint64_t TBulkpane::UndoRecordSerial() { return RecordSerial; }
 
 void TBulkpane::PushUndoRecord(TBPUndoStack* stack, TBPUndoItem* item)
 {
@@ -77,7 +73,6 @@ void TBulkpane::RecordPosition(int32_t offset, int32_t anchor)
     PushUndoRecord(UndoStack, CurrentUndo);
     CurrentUndo = item.release();
     RedoStack->Flush();
-    ++RecordSerial;
 }
 
 void TBulkpane::RecordEdit(int32_t kind, const char* text)
@@ -95,13 +90,18 @@ void TBulkpane::RecordText(int32_t kind, const _string& text, int64_t start)
 {
     if (Busy) return;
     if (kind != TBPUndoItem::kInserted && kind != TBPUndoItem::kDeleted) return;
-    auto item = std::make_unique<TBPUndoItem>(kind, "");
-    item->Content = text;
-    item->Start = start >= 0 && start <= INT32_MAX ? int32_t(start) : -1;
-    PushUndoRecord(UndoStack, CurrentUndo);
-    CurrentUndo = item.release();
+    RecordItems(TBPUndoItem::SharingText(kind, text, start), nullptr);
+}
+
+void TBulkpane::RecordItems(std::unique_ptr<TBPUndoItem> first, std::unique_ptr<TBPUndoItem> second)
+{
+    if (Busy || (!first && !second)) return;
+    for (std::unique_ptr<TBPUndoItem>* item : {&first, &second}) {
+        if (!*item) continue;
+        PushUndoRecord(UndoStack, CurrentUndo);
+        CurrentUndo = item->release();
+    }
     RedoStack->Flush();
-    ++RecordSerial;
 }
 
 // ---------------------------------------------------------------------------
@@ -109,7 +109,7 @@ void TBulkpane::RecordText(int32_t kind, const _string& text, int64_t start)
 
 void TBulkpane::ReplayPositionRecord(const TBPUndoItem& item)
 {
-    if (item.Anchor >= 0)
+    if (item.HasAnchor())
         SetSelectionOffsets(uint32_t(item.Offset), uint32_t(item.Anchor));
     else
         SetCaretOffset(uint32_t(item.Offset));
@@ -135,49 +135,92 @@ void TBulkpane::SelectForReplay(uint32_t caret, uint32_t anchor)
     }
 }
 
-void TBulkpane::UndoTextRecord(const TBPUndoItem& item)
+template <class F>
+bool TBulkpane::Replayed(F&& replay)
 {
-    const uint32_t length = item.Content.length();
-    if (item.Offset == TBPUndoItem::kInserted) {
-        uint32_t end;
-        if (item.Start >= 0) {
-            end = uint32_t(item.Start) + length;
-        } else {
-            end = LineColToOffset(CaretLine, CaretCol);
-            if (end < length) end = length;
-        }
-        SelectForReplay(end, end - length);
-        DeleteSelection();
-    } else {
-        if (item.Start >= 0) CaretForReplay(*this, uint32_t(item.Start));
-        InsertText(item.Content.c_str(), length);
-    }
+    const uint64_t failures = EditFailures;
+    return BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__, replay) && EditFailures == failures;
 }
 
-void TBulkpane::RedoTextRecord(const TBPUndoItem& item)
+void TBulkpane::SetEmptyEnd(bool on)
 {
-    const uint32_t length = item.Content.length();
-    if (item.Offset == TBPUndoItem::kInserted) {
-        if (item.Start >= 0) CaretForReplay(*this, uint32_t(item.Start));
-        InsertText(item.Content.c_str(), length);
+    if (on == EndsWithEmptyLine()) return;
+    TBPLineArray& lines = *Lines;
+    if (on) {
+        if (!EndsWithLF(static_cast<const TBPLineArray&>(lines).back())) return;
+        // Without memory for it the text is still whole; only the place
+        // after its final LF is missing until an edit makes it again.
+        try {
+            lines.push_back(_string());
+        } catch (...) {
+        }
         return;
     }
-    if (item.Start >= 0) {
-        SelectForReplay(uint32_t(item.Start) + length, uint32_t(item.Start));
-    } else {
-        const uint32_t c = LineColToOffset(CaretLine, CaretCol);
-        const TBPUndoItem* next = RedoStack->Top();
-        const TBPUndoItem* newest = UndoStack->Top();
-        if (next && next->Offset >= 0 && next->Anchor < 0 && uint32_t(next->Offset) < c)
-            SelectForReplay(c, uint32_t(next->Offset)); // backwards, as Backspace deletes
-        else if (newest && newest->Offset >= 0 && newest->Anchor >= 0)
-            SelectForReplay(uint32_t(newest->Offset), uint32_t(newest->Anchor)); // a selection
-        else
-            SelectForReplay(c, c + length); // forwards from the caret
-    }
-    DeleteSelection();
+    const uint32_t caret = LineColToOffset(CaretLine, CaretCol);
+    lines.pop_back();
+    SetCaretOffset(caret);
+    AnchorLine = CaretLine;
+    AnchorCol = CaretCol;
 }
 
+// The caret of a failed replay may stand after an LF, where the replay put it
+// for its insertion: it goes back to its offset.
+void TBulkpane::ReplayFailed() { SetCaretOffset(LineColToOffset(CaretLine, CaretCol)); }
+
+bool TBulkpane::UndoTextRecord(const TBPUndoItem& item)
+{
+    const uint32_t length = item.Content.length();
+    const bool done = Replayed([&] {
+        if (item.Offset == TBPUndoItem::kInserted) {
+            uint32_t end;
+            if (item.Start >= 0) {
+                end = uint32_t(item.Start) + length;
+            } else {
+                end = LineColToOffset(CaretLine, CaretCol);
+                if (end < length) end = length;
+            }
+            SelectForReplay(end, end - length);
+            DeleteSelection();
+        } else {
+            if (item.Start >= 0) CaretForReplay(*this, uint32_t(item.Start));
+            InsertText(item.Content.c_str(), length);
+        }
+    });
+    if (!done) ReplayFailed();
+    else if (item.EmptyEndBefore >= 0) SetEmptyEnd(item.EmptyEndBefore);
+    return done;
+}
+
+bool TBulkpane::RedoTextRecord(const TBPUndoItem& item, const TBPUndoItem* next, const TBPUndoItem* newest)
+{
+    const uint32_t length = item.Content.length();
+    const bool done = Replayed([&] {
+        if (item.Offset == TBPUndoItem::kInserted) {
+            if (item.Start >= 0) CaretForReplay(*this, uint32_t(item.Start));
+            InsertText(item.Content.c_str(), length);
+            return;
+        }
+        if (item.Start >= 0) {
+            SelectForReplay(uint32_t(item.Start) + length, uint32_t(item.Start));
+        } else {
+            const uint32_t c = LineColToOffset(CaretLine, CaretCol);
+            if (next && next->IsPosition() && !next->HasAnchor() && uint32_t(next->Offset) < c)
+                SelectForReplay(c, uint32_t(next->Offset)); // backwards, as Backspace deletes
+            else if (newest && newest->HasAnchor())
+                SelectForReplay(uint32_t(newest->Offset), uint32_t(newest->Anchor)); // a selection
+            else
+                SelectForReplay(c, c + length); // forwards from the caret
+        }
+        DeleteSelection();
+    });
+    if (!done) ReplayFailed();
+    else if (item.EmptyEndAfter >= 0) SetEmptyEnd(item.EmptyEndAfter);
+    return done;
+}
+
+// A replay that fails stops the step where it is: the records replayed so far
+// are on the other stack, the failed one and all older ones stay applied, so
+// the history still describes the text.
 void TBulkpane::Undo()
 {
     if (UndoStack->IsEmpty()) return;
@@ -188,7 +231,7 @@ void TBulkpane::Undo()
     BusyScope busy(Busy);
     // A step still open (text recorded, its closing position not yet) is
     // part of this step: its text is undone too.
-    if (CurrentUndo && CurrentUndo->IsText()) UndoTextRecord(*CurrentUndo);
+    if (CurrentUndo && CurrentUndo->IsText() && !UndoTextRecord(*CurrentUndo)) return;
     while (!UndoStack->IsEmpty()) {
         PushUndoRecord(RedoStack, CurrentUndo);
         CurrentUndo = UndoStack->Pop();
@@ -196,7 +239,8 @@ void TBulkpane::Undo()
             ReplayPositionRecord(*CurrentUndo);
             break;
         }
-        UndoTextRecord(*CurrentUndo);
+        // Not undone: it stays the current record, an open step.
+        if (!UndoTextRecord(*CurrentUndo)) break;
     }
 }
 
@@ -209,13 +253,15 @@ void TBulkpane::Redo()
     }
     BusyScope busy(Busy);
     while (!RedoStack->IsEmpty()) {
+        TBPUndoItem* item = RedoStack->Top();
+        // Not redone: it stays on the redo stack.
+        if (item->IsText() && !RedoTextRecord(*item, RedoStack->At(1), CurrentUndo)) break;
         PushUndoRecord(UndoStack, CurrentUndo);
         CurrentUndo = RedoStack->Pop();
-        if (!CurrentUndo->IsText()) {
-            ReplayPositionRecord(*CurrentUndo);
+        if (!item->IsText()) {
+            ReplayPositionRecord(*item);
             break;
         }
-        RedoTextRecord(*CurrentUndo);
     }
 }
 

@@ -50,6 +50,23 @@ int ClampInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX
 
 bool EndsWithLF(const _string& s) { return !s.empty() && s[s.length() - 1] == '\n'; }
 
+// The steps below change the lines so that a failure part way (no memory)
+// leaves them as they were: what can fail comes first, and a step that
+// fails after an insertion into the array takes that insertion back.
+
+// Line n keeps its first `keep` characters; the rest becomes line n + 1.
+void SplitLine(TBPLineArray& lines, uint32_t n, uint32_t keep)
+{
+    const _string tail(lines[n], keep, npos);
+    lines.insert(lines.begin() + n + 1, tail);
+    try {
+        lines[n].resize(keep);
+    } catch (...) {
+        lines.erase(lines.begin() + n + 1);
+        throw;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -112,9 +129,7 @@ void TBulkpane::PlainPass(int32_t line, int32_t col, bool all, int32_t& marked)
         const uint32_t lf = FindLF(s, c);
         if (lf != npos && lf + 1 < len) {
             // An LF inside the line: the rest becomes the next line.
-            _string tail(s, lf + 1, npos);
-            s.resize(lf + 1);
-            lines.insert(lines.begin() + n + 1, tail);
+            SplitLine(lines, n, lf + 1);
             ++n;
             c = 0;
             mark(n);
@@ -188,9 +203,7 @@ void TBulkpane::WrapPass(int32_t line, int32_t col, bool all, int32_t& marked)
         const uint32_t lf = FindLF(s, c);
         if (lf != npos) ++k;
         if (lf != npos && lf + 1 < len) {
-            _string tail(s, lf + 1, npos);
-            s.resize(lf + 1);
-            lines.insert(lines.begin() + n + 1, tail);
+            SplitLine(lines, n, lf + 1);
             mark(n);
             c = 0;
             continue;
@@ -270,15 +283,20 @@ void TBulkpane::WrapBreakLine(uint32_t n, uint32_t width, int32_t& marked)
     if (b == len) return;
 
     if (marked < 0) marked = int32_t(n);
-    _string& line = lines[n];
-    _string tail(line, b, npos);
     // The tail becomes a line of its own, or goes in front of the next line
     // (a new last line when line n is the last); no empty line is left over.
-    if (tail.length() > width || EndsWithLF(line) || n + 1 == lines.size())
-        lines.insert(lines.begin() + n + 1, tail);
-    else
-        lines[n + 1].insert(0, tail);
-    lines[n].resize(b);
+    if (len - b > width || EndsWithLF(s) || n + 1 == lines.size()) {
+        SplitLine(lines, n, b);
+        return;
+    }
+    const _string tail(s, b, npos);
+    lines[n + 1].insert(0, tail);
+    try {
+        lines[n].resize(b);
+    } catch (...) {
+        lines[n + 1].replace(0, tail.length(), "", 0, 0, 0); // private now: cannot fail
+        throw;
+    }
 }
 
 bool TBulkpane::WrapTakeUp(uint32_t n, int64_t room, int32_t& marked)
@@ -304,8 +322,14 @@ bool TBulkpane::WrapTakeUp(uint32_t n, int64_t room, int32_t& marked)
     }
     if (at == npos) return false;
 
+    const uint32_t had = lines[n].length();
     lines[n].append(t, 0, at + 1);
-    t.replace(0, at + 1, "", 0, 0, 0);
+    try {
+        t.replace(0, at + 1, "", 0, 0, 0);
+    } catch (...) {
+        lines[n].resize(had); // private now: cannot fail
+        throw;
+    }
     if (marked < 0) marked = int32_t(n);
     if (!t.empty()) return false;
     lines.erase(lines.begin() + n + 1);

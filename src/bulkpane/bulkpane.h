@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "hstring.h"
 #include "bplines.h"
@@ -54,6 +55,15 @@ enum : uint32_t {
 // exception its text, " In file: ", the source, " line: ", the line and
 // ". Type = const xmsg"; for any other failure "Unknown C++ exception".
 void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line);
+
+// Shows `text` in a box owned by `owner`, captioned as the failure box.
+void BulkpaneMessageBox(TWindow* owner, const char* text, uint type);
+
+// The most characters a document holds: offsets are unsigned 32-bit.
+constexpr uint64_t kMaxTextLength = 0xFFFFFFFFu;
+// Tests: every document counts `extra` characters more than it holds when an
+// edit checks the limit above (0: off).
+void BPPretendTextLength(uint64_t extra);
 
 // Runs `body`, turning any failure into the failure box. True when it ran
 // without failing.
@@ -265,20 +275,47 @@ protected:
     void PushUndoRecord(TBPUndoStack* stack, TBPUndoItem* item);
     // Records a text record sharing `text`, starting at offset `start`.
     void RecordText(int32_t kind, const _string& text, int64_t start);
-    // Counts the records made (any window); tells whether a call recorded.
-    static uint64_t UndoRecordSerial();
-    // Replays of one record by Undo and by Redo.
-    void UndoTextRecord(const TBPUndoItem& item);
-    void RedoTextRecord(const TBPUndoItem& item);
+    // Records the text records of one change, in order (null: none).
+    void RecordItems(std::unique_ptr<TBPUndoItem> first, std::unique_ptr<TBPUndoItem> second);
+    // Replays of one record by Undo and by Redo; false when the replay
+    // failed and changed nothing. Redo's `next` is the record after item on
+    // the redo stack, `newest` the current record before it.
+    bool UndoTextRecord(const TBPUndoItem& item);
+    bool RedoTextRecord(const TBPUndoItem& item, const TBPUndoItem* next, const TBPUndoItem* newest);
+    // Runs one replay, true when its edit neither failed nor was refused.
+    template <class F> bool Replayed(F&& replay);
+    void ReplayFailed();
     void ReplayPositionRecord(const TBPUndoItem& item);
     // SetSelectionOffsets for a range that a replay deletes: an end at the
     // end of a text ending with LF lies after that LF.
     void SelectForReplay(uint32_t caret, uint32_t anchor);
 
     // -- editing and clipboard --
-    // After DeleteSelection inside InsertText: makes the deletion's record
-    // current again when the deletion recorded since `serial`.
-    void TakeBackDeletion(uint64_t serial);
+    // Which text records an edit makes.
+    enum EditRecords { kRecordInsertion = 1, kRecordDeletion = 2, kRecordBoth = 3 };
+    // Replaces the text from (l1, c1) to (l2, c2), in text order, by `text`
+    // (without CR), records it, reflows and puts the caret after the new
+    // text. All or nothing for the lines and the history: a failure is
+    // raised before anything changed (a failed re-wrap is reported by
+    // Reflow); false when refused by the length limit (the box shown).
+    bool ReplaceRange(uint32_t l1, uint32_t c1, uint32_t l2, uint32_t c2, const _string& text, int records);
+    // The document's length, kept from edit to edit; counted again only when
+    // something else changed the line array.
+    uint64_t DocumentLength();
+    // The document ends with an empty line after its final LF.
+    bool EndsWithEmptyLine() const;
+    // Makes it so or not (a replay giving back the lines as they were).
+    void SetEmptyEnd(bool on);
+    // Runs an editing operation's body under the failure box; true when it
+    // neither failed nor was refused.
+    template <class F> bool EditGuarded(int line, F&& body);
+    // The caret line, clamped to the document.
+    uint32_t CaretLineClamped() const;
+    // Counts the edits that failed or were refused (a replay checks it).
+    uint64_t EditFailures = 0;
+    // DocumentLength's count and the line array's stamp it was made for.
+    uint64_t KnownLength = 0;
+    uint64_t KnownLengthStamp = 0;
     // The selection as CF_TEXT on the clipboard; false when nothing was copied.
     bool CopySelectionToClipboard();
     // The selection's two ends in text order, columns clamped to their lines.

@@ -354,8 +354,8 @@ TEST_F(WindowTest, ClearOutOfMemoryKeepsTheDocumentAndShowsFatalBox)
     const TBPUndoItem* const undoTop = W->UndoStack->Top();
     PwClearMessageBoxCalls();
 
-    // The new document's line, then the new current record (its text).
-    for (unsigned long nth : {1ul, 2ul}) {
+    // The new document's line (a position record makes no text of its own).
+    for (unsigned long nth : {1ul}) {
         SCOPED_TRACE(nth);
         HStrFailNthAllocation(nth);
         W->Clear();
