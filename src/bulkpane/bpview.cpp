@@ -200,9 +200,13 @@ void TBulkpane::UpdateCaret(bool scroll)
 {
     if (!Lines)
         return;
+    // A position record that cannot be made (its box shown) costs only that
+    // undo step: the caret is placed all the same.
     if (!Busy)
-        RecordPosition(int32_t(LineColToOffset(CaretLine, CaretCol)),
-                       HasSelection ? int32_t(LineColToOffset(AnchorLine, AnchorCol)) : -1);
+        BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__, [&] {
+            RecordPosition(int32_t(LineColToOffset(CaretLine, CaretCol)),
+                           HasSelection ? int32_t(LineColToOffset(AnchorLine, AnchorCol)) : -1);
+        });
 
     ::HideCaret(HWindow);
     auto place = [&](int64_t& x, int64_t& y) {

@@ -253,9 +253,10 @@ protected:
     // piece with room (true when the next line was used up and removed).
     void WrapBreakLine(uint32_t n, uint32_t width, int32_t& marked);
     bool WrapTakeUp(uint32_t n, int64_t room, int32_t& marked);
-    // SetWordWrap's two conversions of the whole array.
-    void WrapAllLines();
-    void UnwrapAllLines();
+    // SetWordWrap's two conversions: the document's other form as a new
+    // array (the caller owns it); Lines is left as it was, also on failure.
+    TBPLineArray* WrapAllLines();
+    TBPLineArray* UnwrapAllLines();
 
     // -- undo and redo --
     // Pushes a record (null: nothing); when the push trimmed the stack, also
