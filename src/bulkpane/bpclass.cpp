@@ -1,5 +1,6 @@
 // TBulkpane: construction, destruction, emptying the document, the window
 // class data, the response table, and applying and reporting a display style.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,20 +37,35 @@ void ShowBox(HWND owner, const char* text, uint type)
 
 } // namespace
 
-void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line)
+// The box mostly reports running out of memory, so it must not fail for want
+// of memory itself: the text is composed in a fixed buffer when it cannot be
+// composed in full, and a box that cannot be shown is given up silently.
+void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line) noexcept
 {
+    char brief[512];
+    if (failure)
+        std::snprintf(brief, sizeof brief, "%s In file: %s line: %d. Type = const xmsg", failure->why().c_str(),
+                      source, line);
+    else
+        std::snprintf(brief, sizeof brief, "Unknown C++ exception");
     std::string text;
-    if (failure) {
-        text = failure->why();
-        text += " In file: ";
-        text += source;
-        text += " line: ";
-        text += std::to_string(line);
-        text += ". Type = const xmsg";
-    } else {
-        text = "Unknown C++ exception";
+    try {
+        if (failure) {
+            text = failure->why();
+            text += " In file: ";
+            text += source;
+            text += " line: ";
+            text += std::to_string(line);
+            text += ". Type = const xmsg";
+        }
+    } catch (...) {
+        text.clear();
     }
-    ShowBox(owner ? owner->GetHandle() : nullptr, text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    try {
+        ShowBox(owner ? owner->GetHandle() : nullptr, text.empty() ? brief : text.c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+    } catch (...) {
+    }
 }
 
 // The wheel row's message is 0 here; InitWheelMessage stores the real number

@@ -53,7 +53,8 @@ enum : uint32_t {
 // Shows the edit control's failure box owned by `owner`: for a message
 // exception its text, " In file: ", the source, " line: ", the line and
 // ". Type = const xmsg"; for any other failure "Unknown C++ exception".
-void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line);
+// Never raises: a box that cannot be shown is left out.
+void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line) noexcept;
 
 // Runs `body`, turning any failure into the failure box. True when it ran
 // without failing.
