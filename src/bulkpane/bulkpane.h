@@ -286,6 +286,8 @@ protected:
     void OrderedSelection(uint32_t& line1, uint32_t& col1, uint32_t& line2, uint32_t& col2);
 
     // -- keyboard, mouse and caret movement --
+    // The last position record failed and its box was shown.
+    bool PositionRecordFailed = false;
     // Caret to (line, col), a shown selection following; UpdateCaret(true).
     void MoveCaretTo(int32_t line, int32_t col);
     // Left/Right: Shift starts a selection; without Shift a shown selection

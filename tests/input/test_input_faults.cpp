@@ -185,6 +185,34 @@ TEST_P(InputFaults, FailedAllocationShowsTheBoxAndKeepsTheDocument)
         EXPECT_EQ(FollowUp(*W), happened ? followDone : followBefore);
     }
 }
+// While every string allocation fails, the focus coming back after the box
+// places the caret again, which fails again: one box, not box after box.
+// Once a record succeeds, the next failure is told again.
+TEST_F(InputFaults, LastingShortageShowsOneBoxUntilARecordSucceeds)
+{
+    Arrange();
+    int boxes = 0;
+    PwSetMessageBoxHandler([&](const PwMessageBoxCall&) {
+        // Each box gives the focus back when it closes (a runaway is cut off).
+        if (++boxes < 20) SendMessage(W->GetHandle(), WM_SETFOCUS, 0, 0);
+        return IDOK;
+    });
+    HStrSetAllocHook([](std::size_t) { return false; });
+    Press(*W, VK_RIGHT);
+    Press(*W, VK_RIGHT);
+    Click(*W, 1, 1);
+    HStrSetAllocHook(nullptr);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(W->LineColToOffset(W->CaretLine, W->CaretCol), 9u);
+
+    Press(*W, VK_RIGHT); // recorded
+    HStrFailNthAllocation(1);
+    Press(*W, VK_RIGHT);
+    HStrFailNthAllocation(0);
+    EXPECT_EQ(boxes, 2);
+    PwClearMessageBoxHandler();
+}
+
 INSTANTIATE_TEST_SUITE_P(Actions, InputFaults, ::testing::ValuesIn(kActions),
                          [](const auto& info) { return std::string(info.param.name); });
 
