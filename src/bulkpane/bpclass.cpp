@@ -133,7 +133,8 @@ TBulkpane::TBulkpane(TWindow* parent, const char* title, TModule* module)
         LeftMargin = TopMargin = CharWidth;
         WordWrap = Busy = Modified = AutoIndent = ReadOnly = false;
 
-        TPopupMenu* menu = new TPopupMenu;
+        // Owned here until the window takes it.
+        auto menu = std::make_unique<TPopupMenu>();
         menu->AppendMenu(MF_STRING, CM_EDITUNDO, "&Undo");
         menu->AppendMenu(MF_STRING, CM_EDITREDO, "&Redo");
         menu->AppendMenu(MF_SEPARATOR);
@@ -143,7 +144,7 @@ TBulkpane::TBulkpane(TWindow* parent, const char* title, TModule* module)
         menu->AppendMenu(MF_STRING, CM_EDITDELETE, "&Delete");
         menu->AppendMenu(MF_SEPARATOR);
         menu->AppendMenu(MF_STRING, CM_WORDWRAP, "&Word Wrap");
-        AssignContextMenu(menu);
+        AssignContextMenu(menu.release());
     } catch (...) {
         // The destructor does not run for a failed construction: release what
         // was built so far (the base window deletes the scroller).
@@ -187,9 +188,9 @@ TBulkpane::~TBulkpane()
 // the font-metrics failure is raised.
 void TBulkpane::MakeFont(char probe)
 {
-    TFont* font = new TFont(FaceName, -FontHeight, 0, 0, 0, FW_NORMAL, FIXED_PITCH | FF_DONTCARE,
-                            false, false, false, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY);
+    auto font = std::make_unique<TFont>(FaceName, -FontHeight, 0, 0, 0, FW_NORMAL, FIXED_PITCH | FF_DONTCARE,
+                                        false, false, false, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY);
     TSize size;
     bool measured = false;
     if (font->IsGdiObject()) {
@@ -198,12 +199,10 @@ void TBulkpane::MakeFont(char probe)
         measured = dc.GetTextExtent(&probe, 1, size) && size.cx > 0;
         dc.RestoreFont();
     }
-    if (!measured) {
-        delete font;
+    if (!measured)
         throw xmsg(kFontMetricsFailure);
-    }
     delete Font;
-    Font = font;
+    Font = font.release();
     CharWidth = size.cx;
 }
 

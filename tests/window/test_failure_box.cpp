@@ -106,3 +106,50 @@ TEST_F(WindowTest, GuardKeepsGoingWhenItsBoxCannotBeShown)
 }
 
 } // namespace
+
+namespace {
+
+// Building the edit window with the Nth string allocation failing, or the Nth
+// operator new, for every N up to the first that the construction does not
+// reach: it fails with an exception, leaving nothing behind, until it gives a
+// working window with its one empty line.
+TEST(FailureBox, ConstructionThatRunsOutOfMemoryFailsWhole)
+{
+    panetest::FreshApp();
+    for (const bool strings : {true, false}) {
+        SCOPED_TRACE(strings ? "string allocations" : "operator new");
+        bool failed = false, built = false;
+        for (unsigned long n = 1; n <= 1000 && !built; ++n) {
+            TBulkpane* w = nullptr;
+            bool threw = false;
+            {
+                if (strings) HStrFailNthAllocation(n);
+                NewFailure shortage(strings ? 0 : n, false);
+                try {
+                    w = new TBulkpane(nullptr);
+                } catch (...) {
+                    threw = true;
+                }
+                HStrFailNthAllocation(0);
+            }
+            if (threw) {
+                failed = true;
+                continue;
+            }
+            built = true;
+            ASSERT_NE(w, nullptr);
+            ASSERT_EQ(w->Lines->size(), 1u) << n;
+            EXPECT_EQ(panetest::Str((*w->Lines)[0]), "\n");
+            w->Attr.W = 200;
+            w->Attr.H = 100;
+            EXPECT_TRUE(w->Create());
+            w->InsertText("ok");
+            EXPECT_EQ(panetest::Str((*w->Lines)[0]), "ok\n");
+            delete w;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(built);
+    }
+}
+
+} // namespace
