@@ -42,24 +42,21 @@ void ShowBox(HWND owner, const char* text, uint type)
 // composed in full, and a box that cannot be shown is given up silently.
 void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line) noexcept
 {
-    char brief[512];
-    if (failure)
+    char brief[512] = "Unknown C++ exception";
+    std::string text;
+    if (failure) {
         std::snprintf(brief, sizeof brief, "%s In file: %s line: %d. Type = const xmsg", failure->why().c_str(),
                       source, line);
-    else
-        std::snprintf(brief, sizeof brief, "Unknown C++ exception");
-    std::string text;
-    try {
-        if (failure) {
+        try {
             text = failure->why();
             text += " In file: ";
             text += source;
             text += " line: ";
             text += std::to_string(line);
             text += ". Type = const xmsg";
+        } catch (...) {
+            text.clear();
         }
-    } catch (...) {
-        text.clear();
     }
     try {
         ShowBox(owner ? owner->GetHandle() : nullptr, text.empty() ? brief : text.c_str(),
