@@ -1,5 +1,6 @@
 // TBulkpane: construction, destruction, emptying the document, the window
 // class data, the response table, and applying and reporting a display style.
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,20 +37,32 @@ void ShowBox(HWND owner, const char* text, uint type)
 
 } // namespace
 
-void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line)
+// The box mostly reports running out of memory, so it must not fail for want
+// of memory itself: the text is composed in a fixed buffer when it cannot be
+// composed in full, and a box that cannot be shown is given up silently.
+void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line) noexcept
 {
+    char brief[512] = "Unknown C++ exception";
     std::string text;
     if (failure) {
-        text = failure->why();
-        text += " In file: ";
-        text += source;
-        text += " line: ";
-        text += std::to_string(line);
-        text += ". Type = const xmsg";
-    } else {
-        text = "Unknown C++ exception";
+        std::snprintf(brief, sizeof brief, "%s In file: %s line: %d. Type = const xmsg", failure->why().c_str(),
+                      source, line);
+        try {
+            text = failure->why();
+            text += " In file: ";
+            text += source;
+            text += " line: ";
+            text += std::to_string(line);
+            text += ". Type = const xmsg";
+        } catch (...) {
+            text.clear();
+        }
     }
-    ShowBox(owner ? owner->GetHandle() : nullptr, text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    try {
+        ShowBox(owner ? owner->GetHandle() : nullptr, text.empty() ? brief : text.c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+    } catch (...) {
+    }
 }
 
 void BulkpaneMessageBox(TWindow* owner, const char* text, uint type)
@@ -123,7 +136,8 @@ TBulkpane::TBulkpane(TWindow* parent, const char* title, TModule* module)
         LeftMargin = TopMargin = CharWidth;
         WordWrap = Busy = Modified = AutoIndent = ReadOnly = false;
 
-        TPopupMenu* menu = new TPopupMenu;
+        // Owned here until the window takes it.
+        auto menu = std::make_unique<TPopupMenu>();
         menu->AppendMenu(MF_STRING, CM_EDITUNDO, "&Undo");
         menu->AppendMenu(MF_STRING, CM_EDITREDO, "&Redo");
         menu->AppendMenu(MF_SEPARATOR);
@@ -133,7 +147,7 @@ TBulkpane::TBulkpane(TWindow* parent, const char* title, TModule* module)
         menu->AppendMenu(MF_STRING, CM_EDITDELETE, "&Delete");
         menu->AppendMenu(MF_SEPARATOR);
         menu->AppendMenu(MF_STRING, CM_WORDWRAP, "&Word Wrap");
-        AssignContextMenu(menu);
+        AssignContextMenu(menu.release());
     } catch (...) {
         // The destructor does not run for a failed construction: release what
         // was built so far (the base window deletes the scroller).
@@ -177,9 +191,9 @@ TBulkpane::~TBulkpane()
 // the font-metrics failure is raised.
 void TBulkpane::MakeFont(char probe)
 {
-    TFont* font = new TFont(FaceName, -FontHeight, 0, 0, 0, FW_NORMAL, FIXED_PITCH | FF_DONTCARE,
-                            false, false, false, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY);
+    auto font = std::make_unique<TFont>(FaceName, -FontHeight, 0, 0, 0, FW_NORMAL, FIXED_PITCH | FF_DONTCARE,
+                                        false, false, false, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY);
     TSize size;
     bool measured = false;
     if (font->IsGdiObject()) {
@@ -188,12 +202,10 @@ void TBulkpane::MakeFont(char probe)
         measured = dc.GetTextExtent(&probe, 1, size) && size.cx > 0;
         dc.RestoreFont();
     }
-    if (!measured) {
-        delete font;
+    if (!measured)
         throw xmsg(kFontMetricsFailure);
-    }
     delete Font;
-    Font = font;
+    Font = font.release();
     CharWidth = size.cx;
 }
 

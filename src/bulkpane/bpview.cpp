@@ -204,9 +204,29 @@ void TBulkpane::UpdateCaret(bool scroll)
 {
     if (!Lines)
         return;
-    if (!Busy)
-        RecordPosition(int32_t(LineColToOffset(CaretLine, CaretCol)),
-                       HasSelection ? int32_t(LineColToOffset(AnchorLine, AnchorCol)) : -1);
+    // A position record that cannot be made costs only that undo step: the
+    // caret is placed all the same. Its box is shown once until a record
+    // succeeds again, so that the focus coming back after the box, which
+    // places the caret again, does not bring up box after box.
+    if (!Busy) {
+        auto record = [&] {
+            RecordPosition(int32_t(LineColToOffset(CaretLine, CaretCol)),
+                           HasSelection ? int32_t(LineColToOffset(AnchorLine, AnchorCol)) : -1);
+        };
+        const bool told = PositionRecordFailed;
+        PositionRecordFailed = true;
+        bool recorded = true;
+        if (!told) {
+            recorded = BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__, record);
+        } else {
+            try {
+                record();
+            } catch (...) {
+                recorded = false;
+            }
+        }
+        PositionRecordFailed = !recorded;
+    }
 
     ::HideCaret(HWindow);
     auto place = [&](int64_t& x, int64_t& y) {

@@ -339,22 +339,30 @@ bool TBulkpane::WrapTakeUp(uint32_t n, int64_t room, int32_t& marked)
 // ---------------------------------------------------------------------------
 // Switching word wrap
 
+// The switch builds the other form of the document into a new array and
+// swaps it in only when it is complete: a failure part way (its box shown)
+// leaves the lines, WordWrap, the caret and the selection as they were.
 void TBulkpane::SetWordWrap(bool on)
 {
     const uint32_t caretOffset = LineColToOffset(CaretLine, CaretCol);
     const uint32_t anchorOffset = LineColToOffset(AnchorLine, AnchorCol);
     const bool hadSelection = HasSelection;
+
+    std::unique_ptr<TBPLineArray> built;
+    if (on != WordWrap &&
+        !BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__,
+                       [&] { built.reset(on ? WrapAllLines() : UnwrapAllLines()); }))
+        return;
+
     if (HasSelection) InvertRange(CaretLine, CaretCol, AnchorLine, AnchorCol);
     HasSelection = false;
     CaretLine = CaretCol = 0;
     // The anchor must keep indexing an existing line of the new array.
     AnchorLine = AnchorCol = 0;
-
-    if (on != WordWrap) {
-        if (on)
-            WrapAllLines();
-        else
-            UnwrapAllLines();
+    if (built) {
+        delete Lines;
+        Lines = built.release();
+        WordWrap = on;
     }
 
     UpdateScrollRanges();
@@ -366,83 +374,58 @@ void TBulkpane::SetWordWrap(bool on)
     UpdateCaret(true);
 }
 
-// Moves the lines one by one to a new array and wraps each as it arrives, so
-// every change falls at the end of the new array. Each old handle is emptied
-// before its pass, so the pass edits the text without copying it.
-void TBulkpane::WrapAllLines()
+// The lines move one by one to the new array, each wrapped as it arrives, so
+// every change falls at the end of the new array. The old handles keep
+// sharing their text until the new array replaces them; a line that a pass
+// changes is copied then.
+TBPLineArray* TBulkpane::WrapAllLines()
 {
-    TBPLineArray* old = Lines;
+    TBPLineArray* const old = Lines;
     auto fresh = std::make_unique<TBPLineArray>();
     fresh->reserve(uint32_t(std::min<uint64_t>(uint64_t(old->size()) * 3, 0xFFFFFFFFu)));
-    WordWrap = true;
-    Lines = fresh.release();
 
-    const _string empty;
-    uint32_t i = 0;
-    try {
-        for (; i < old->size(); ++i) {
-            Lines->push_back((*old)[i]);
-            (*old)[i] = empty;
-            Reflow(int32_t(Lines->size() - 1), 0, true);
-        }
-    } catch (...) {
-        // Keep the lines not moved yet, unwrapped, so no text is lost.
-        try {
-            Lines->insert(Lines->end(), old->begin() + i, old->end());
-        } catch (...) {
-        }
-        delete old;
-        throw;
+    // The wrap pass works on Lines: it names the new array while the passes
+    // run, and the document again whatever way they end.
+    struct TRestoreLines {
+        TBulkpane& Window;
+        TBPLineArray* Document;
+        ~TRestoreLines() { Window.Lines = Document; }
+    } restore{*this, old};
+    Lines = fresh.get();
+
+    const TBPLineArray& from = *old;
+    int32_t marked = -1;
+    for (uint32_t i = 0; i < from.size(); ++i) {
+        fresh->push_back(from[i]);
+        WrapPass(int32_t(fresh->size() - 1), 0, true, marked);
     }
-    delete old;
+    return fresh.release();
 }
 
-// Joins the soft pieces of every paragraph into one line again.
-void TBulkpane::UnwrapAllLines()
+// Joins the soft pieces of every paragraph into one line again; a paragraph
+// of one piece shares its text.
+TBPLineArray* TBulkpane::UnwrapAllLines()
 {
-    TBPLineArray* old = Lines;
+    const TBPLineArray& from = *Lines;
+    const uint32_t count = from.size();
     auto fresh = std::make_unique<TBPLineArray>();
-    fresh->reserve(old->size());
-    fresh->push_back(_string());
-    WordWrap = false;
+    fresh->reserve(count);
 
-    const _string empty;
-    bool previousEndedWithLF = false;
-    uint32_t i = 0;
-    try {
-        for (; i < old->size(); ++i) {
-            _string& piece = (*old)[i];
-            const bool startsParagraph = i == 0 || previousEndedWithLF;
-            if (i > 0 && previousEndedWithLF) {
-                fresh->push_back(piece);
-            } else if (fresh->back().empty()) {
-                fresh->back() = piece;
-            } else {
-                fresh->back().append(piece);
-            }
-            previousEndedWithLF = EndsWithLF(piece);
-            // A paragraph continues past this piece: make room for all of it
-            // once, instead of growing the line with every piece.
-            if (startsParagraph && !previousEndedWithLF && i + 1 < old->size()) {
-                uint64_t total = fresh->back().length();
-                for (uint32_t j = i + 1; j < old->size(); ++j) {
-                    total += (*old)[j].length();
-                    if (EndsWithLF((*old)[j])) break;
-                }
-                if (total < 0xFFFFFFFFu) fresh->back().reserve(uint32_t(total + 1));
-            }
-            piece = empty;
+    for (uint32_t first = 0; first < count;) {
+        // The paragraph runs to its first piece with LF, or to the end.
+        uint32_t last = first;
+        uint64_t total = from[first].length();
+        while (!EndsWithLF(from[last]) && last + 1 < count)
+            total += from[++last].length();
+        fresh->push_back(from[first]);
+        if (last > first) {
+            _string& line = fresh->back();
+            // Room for the whole paragraph at once, instead of growing the
+            // line with every piece.
+            if (total < 0xFFFFFFFFu) line.reserve(uint32_t(total + 1));
+            for (uint32_t i = first + 1; i <= last; ++i) line.append(from[i]);
         }
-    } catch (...) {
-        // Keep the pieces not joined yet as lines of their own.
-        try {
-            fresh->insert(fresh->end(), old->begin() + i, old->end());
-        } catch (...) {
-        }
-        Lines = fresh.release();
-        delete old;
-        throw;
+        first = last + 1;
     }
-    Lines = fresh.release();
-    delete old;
+    return fresh.release();
 }

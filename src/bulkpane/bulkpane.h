@@ -54,7 +54,8 @@ enum : uint32_t {
 // Shows the edit control's failure box owned by `owner`: for a message
 // exception its text, " In file: ", the source, " line: ", the line and
 // ". Type = const xmsg"; for any other failure "Unknown C++ exception".
-void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line);
+// Never raises: a box that cannot be shown is left out.
+void BulkpaneFailureBox(TWindow* owner, const xmsg* failure, const char* source, int line) noexcept;
 
 // Shows `text` in a box owned by `owner`, captioned as the failure box.
 void BulkpaneMessageBox(TWindow* owner, const char* text, uint type);
@@ -264,9 +265,10 @@ protected:
     // piece with room (true when the next line was used up and removed).
     void WrapBreakLine(uint32_t n, uint32_t width, int32_t& marked);
     bool WrapTakeUp(uint32_t n, int64_t room, int32_t& marked);
-    // SetWordWrap's two conversions of the whole array.
-    void WrapAllLines();
-    void UnwrapAllLines();
+    // SetWordWrap's two conversions: the document's other form as a new
+    // array (the caller owns it); Lines is left as it was, also on failure.
+    TBPLineArray* WrapAllLines();
+    TBPLineArray* UnwrapAllLines();
 
     // -- undo and redo --
     // Pushes a record (null: nothing); when the push trimmed the stack, also
@@ -322,6 +324,8 @@ protected:
     void OrderedSelection(uint32_t& line1, uint32_t& col1, uint32_t& line2, uint32_t& col2);
 
     // -- keyboard, mouse and caret movement --
+    // The last position record failed and its box was shown.
+    bool PositionRecordFailed = false;
     // Caret to (line, col), a shown selection following; UpdateCaret(true).
     void MoveCaretTo(int32_t line, int32_t col);
     // Left/Right: Shift starts a selection; without Shift a shown selection
