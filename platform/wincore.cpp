@@ -618,8 +618,8 @@ std::vector<uint8> TypedChars(const QString& text) {
   return chars;
 }
 
-// The characters a key press gives, as the keyboard translation of the
-// program's original platform gave them. Keys that move, edit or command
+// The characters a key press gives, as a desktop keyboard's translation
+// gives them rather than Qt's key texts. Keys that move, edit or command
 // (Delete, Insert, arrows, function keys) give none, whatever text Qt gives
 // them (Delete's is DEL). Backspace, Tab, Return, Escape and Space give their
 // codes; with Ctrl, Backspace and Tab give none, Return gives LF, a letter its
