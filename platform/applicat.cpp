@@ -210,9 +210,12 @@ BOOL MessageBeep(uint type) {
 // ---------------------------------------------------------------- TApplication
 namespace {
 TApplication* gApp = nullptr;
+// Qt's own command line: the program's name alone. The arguments belong to
+// the program (Qt would take out and act on those it knows, such as
+// -reverse or -platform, and leave the program's count wrong).
 int gQtArgc = 1;
-char gQtArg0[] = "penwright";
-char* gQtArgvDefault[] = {gQtArg0, nullptr};
+std::string gQtArg0 = "penwright";
+char* gQtArgv[] = {gQtArg0.data(), nullptr};
 
 // The loop of BeginModal.
 struct ModalState {
@@ -234,16 +237,11 @@ TApplication::TApplication(const char* name)
   // steps instead of one system call per few pages.
   mallopt(M_TOP_PAD, 128 << 20);
   if (!QApplication::instance()) {
-    static int argc;
-    static char** argv;
-    if (PwGetArgc() > 0 && PwGetArgv()) {
-      argc = PwGetArgc();
-      argv = PwGetArgv();
-    } else {
-      argc = gQtArgc;
-      argv = gQtArgvDefault;
+    if (PwGetArgc() > 0 && PwGetArgv() && PwGetArgv()[0]) {
+      gQtArg0 = PwGetArgv()[0];
+      gQtArgv[0] = gQtArg0.data();
     }
-    new QApplication(argc, argv);
+    new QApplication(gQtArgc, gQtArgv);
     PwInitToggleKeysFromServer();
   }
   QApplication::setQuitOnLastWindowClosed(false);

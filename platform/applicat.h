@@ -32,8 +32,8 @@ int GetModuleFileName(HINSTANCE instance, char* buffer, int size);
 
 class TApplication : public TModule, public TEventHandler {
  public:
-  // One per process. Creates the Qt application (with the command line of
-  // PwSetCommandLine) when none exists yet.
+  // One per process. Creates the Qt application when none exists yet; Qt is
+  // given the program's name only, never the arguments of PwSetCommandLine.
   explicit TApplication(const char* name = nullptr);
   ~TApplication() override;
 

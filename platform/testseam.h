@@ -127,9 +127,14 @@ void PwResetKeyboardState();
 // Input as the keyboard and mouse give it: a Qt event to the window's widget,
 // translated as real input is (key state, ProcessAppMsg, WM_CHAR in code
 // page 1252, double clicks per CS_DBLCLKS). mods: MK_SHIFT, MK_CONTROL,
-// PW_MK_ALT; text: the characters the key types (Latin-1).
+// PW_MK_ALT, PW_MK_KEYPAD (a key of the numeric keypad: VK_RETURN is its
+// Enter); text: what Qt gives as the key's text (UTF-8). Shift+Tab comes as
+// Qt's back-tab key.
 const uint PW_MK_ALT = 0x1000;
+const uint PW_MK_KEYPAD = 0x2000;
 void PwInputKey(HWND hwnd, uint vk, bool down, const char* text = nullptr, uint mods = 0);
+// Text an input method commits (a dead key or compose sequence done), UTF-8.
+void PwInputCommit(HWND hwnd, const char* text);
 // msg: WM_LBUTTONDOWN/UP/DBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE; client point.
 void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods = 0);
 // The wheel over the client area, or with bar SB_HORZ / SB_VERT over that

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -641,6 +642,55 @@ bool IsExtendedVk(uint vk) {
   }
 }
 
+// Typed text in code page 1252: composed first, then each character the
+// code page has; control codes and characters it lacks are left out.
+std::vector<uint8> TypedChars(const QString& text) {
+  std::vector<uint8> chars;
+  for (QChar c : text.normalized(QString::NormalizationForm_C)) {
+    uint16 u = c.unicode();
+    if (u < 0x20 || (u >= 0x7F && u < 0xA0)) continue;
+    uint8 b = PwUnicodeToChar(u, 1252);
+    if (b == '?' && u != '?') continue;
+    chars.push_back(b);
+  }
+  return chars;
+}
+
+// The characters a key press gives, as a desktop keyboard's translation
+// gives them rather than Qt's key texts. Keys that move, edit or command
+// (Delete, Insert, arrows, function keys) give none, whatever text Qt gives
+// them (Delete's is DEL). Backspace, Tab, Return, Escape and Space give their
+// codes; with Ctrl, Backspace and Tab give none, Return gives LF, a letter its
+// control code, [ \ ] and Shift+2 6 - the codes from 27 to 31 and NUL, other
+// keys none. Alt changes nothing (the caller sends WM_SYSCHAR); Ctrl+Alt
+// gives none. Typing keys give Qt's text in code page 1252.
+std::vector<uint8> KeyChars(int qtKey, uint vk, Qt::KeyboardModifiers mods, const QString& text) {
+  bool ctrl = mods & Qt::ControlModifier;
+  bool shift = mods & Qt::ShiftModifier;
+  if (ctrl && (mods & Qt::AltModifier)) return {};
+  switch (vk) {
+    case VK_BACK: return ctrl ? std::vector<uint8>{} : std::vector<uint8>{8};
+    case VK_TAB: return ctrl ? std::vector<uint8>{} : std::vector<uint8>{9};
+    case VK_RETURN: return {uint8(ctrl ? 10 : 13)};
+    case VK_ESCAPE: return {27};
+    case VK_SPACE: return {' '};
+    default: break;
+  }
+  if (ctrl) {
+    if (vk >= 'A' && vk <= 'Z') return {uint8(vk - 'A' + 1)};
+    if (!shift && vk == VK_OEM_4) return {27};
+    if (!shift && vk == VK_OEM_5) return {28};
+    if (!shift && vk == VK_OEM_6) return {29};
+    if (shift && vk == '6') return {30};
+    if (shift && vk == VK_OEM_MINUS) return {31};
+    if (shift && vk == '2') return {0};
+    return {};
+  }
+  // Qt's codes of the non-typing keys lie above Unicode's range.
+  if (qtKey >= Qt::Key_Escape && qtKey != Qt::Key_unknown) return {};
+  return TypedChars(text);
+}
+
 uint MkFlags(Qt::MouseButtons b, Qt::KeyboardModifiers m) {
   uint f = 0;
   if (b & Qt::LeftButton) f |= MK_LBUTTON;
@@ -665,7 +715,7 @@ class PwWidget : public QWidget {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_KeyCompression, false);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
     setContextMenuPolicy(Qt::PreventContextMenu);
   }
 
@@ -701,6 +751,8 @@ class PwWidget : public QWidget {
 
   void keyPressEvent(QKeyEvent* e) override { Key(e, true); }
   void keyReleaseEvent(QKeyEvent* e) override { Key(e, false); }
+  // Dead keys and compose sequences: the input method commits the text.
+  void inputMethodEvent(QInputMethodEvent* e) override;
 
   void mousePressEvent(QMouseEvent* e) override { Mouse(e, 0); }
   void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, 1); }
@@ -767,7 +819,21 @@ class PwWidget : public QWidget {
  private:
   void Key(QKeyEvent* e, bool down);
   void Mouse(QMouseEvent* e, int kind);
+  void DeliverChars(const MSG& base, const std::vector<uint8>& chars, uint message);
 };
+
+// Each character as one message to the focus window of the moment (a
+// character's handler may move the focus or destroy the window).
+void PwWidget::DeliverChars(const MSG& base, const std::vector<uint8>& chars, uint message) {
+  for (uint8 b : chars) {
+    MSG c = base;
+    if (gFocus) c.hwnd = gFocus;
+    c.message = message;
+    c.wParam = b;
+    if (!Rec(c.hwnd)) break;
+    PwDeliverInput(c);
+  }
+}
 
 void PwWidget::Key(QKeyEvent* e, bool down) {
   e->accept();
@@ -796,25 +862,17 @@ void PwWidget::Key(QKeyEvent* e, bool down) {
   bool consumed = false;
   if (vk) consumed = PwDeliverInput(m);
   if (!down || consumed) return;
-  // The characters of the key, in code page 1252.
-  std::vector<uint8> chars;
-  QString text = e->text();
-  for (QChar c : text) {
-    uint16 u = c.unicode();
-    uint8 b = PwUnicodeToChar(u, 1252);
-    if (b == '?' && u != '?') continue;
-    chars.push_back(b);
-  }
-  if (chars.empty() && (e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
-    chars.push_back((uint8)(e->key() - Qt::Key_A + 1));
-  for (uint8 b : chars) {
-    MSG c = m;
-    c.hwnd = gFocus ? gFocus : target;
-    c.message = alt ? WM_SYSCHAR : WM_CHAR;
-    c.wParam = b;
-    if (!Rec(c.hwnd)) break;
-    PwDeliverInput(c);
-  }
+  DeliverChars(m, KeyChars(e->key(), vk, e->modifiers(), e->text()), alt ? WM_SYSCHAR : WM_CHAR);
+}
+
+void PwWidget::inputMethodEvent(QInputMethodEvent* e) {
+  e->accept();
+  MSG m{};
+  m.hwnd = gFocus ? gFocus : Handle;
+  m.lParam = MAKELPARAM(1, 0);
+  m.time = Now();
+  m.pt = gCursorPos;
+  DeliverChars(m, TypedChars(e->commitString()), WM_CHAR);
 }
 
 void PwWidget::Mouse(QMouseEvent* e, int kind) {
@@ -1996,7 +2054,19 @@ Qt::KeyboardModifiers ModsOf(uint mods) {
   if (mods & MK_SHIFT) m |= Qt::ShiftModifier;
   if (mods & MK_CONTROL) m |= Qt::ControlModifier;
   if (mods & PW_MK_ALT) m |= Qt::AltModifier;
+  if (mods & PW_MK_KEYPAD) m |= Qt::KeypadModifier;
   return m;
+}
+
+// The Qt key of a virtual key as the keyboard gives it with mods.
+int QtKeyOf(uint vk, uint mods) {
+  if (vk == VK_TAB && (mods & MK_SHIFT)) return Qt::Key_Backtab;
+  if (mods & PW_MK_KEYPAD) {
+    if (vk == VK_RETURN) return Qt::Key_Enter;
+    if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) return Qt::Key_0 + (int)(vk - VK_NUMPAD0);
+    if (vk == VK_DECIMAL) return Qt::Key_Period;
+  }
+  return VkToQtKey(vk);
 }
 
 }  // namespace
@@ -2004,8 +2074,16 @@ Qt::KeyboardModifiers ModsOf(uint mods) {
 void PwInputKey(HWND hwnd, uint vk, bool down, const char* text, uint mods) {
   PwWnd* w = Rec(hwnd);
   if (!w || !w->Widget) return;
-  QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, VkToQtKey(vk), ModsOf(mods),
-              text ? QString::fromLatin1(text) : QString());
+  QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, QtKeyOf(vk, mods), ModsOf(mods),
+              text ? QString::fromUtf8(text) : QString());
+  QCoreApplication::sendEvent(w->Widget, &e);
+}
+
+void PwInputCommit(HWND hwnd, const char* text) {
+  PwWnd* w = Rec(hwnd);
+  if (!w || !w->Widget) return;
+  QInputMethodEvent e;
+  e.setCommitString(QString::fromUtf8(text ? text : ""));
   QCoreApplication::sendEvent(w->Widget, &e);
 }
 

@@ -674,7 +674,8 @@ uint16 PwCharToUnicode(uint8 ch, int codePage);
 uint8 PwUnicodeToChar(uint16 u, int codePage);
 
 // Command line handed to the application (call once from main before the
-// application object is made; TApplication then passes it to Qt).
+// application object is made). The arguments are the program's alone; Qt
+// sees none of them.
 void PwSetCommandLine(int argc, char** argv);
 int PwGetArgc();
 char** PwGetArgv();

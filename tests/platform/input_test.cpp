@@ -1,6 +1,8 @@
 // Keyboard and mouse translation, key state, caret, scroller and scroll
 // bars, popup menus, message boxes and beeps.
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "pwfixture.h"
 
@@ -33,7 +35,7 @@ TEST_F(InputTest, KeyPressGivesKeyDownThenCharInCodePage1252) {
   EXPECT_EQ(Win->Log[2].Msg, WM_KEYUP);
   EXPECT_TRUE(HIWORD(Win->Log[2].L) & KF_UP);
   Win->Log.clear();
-  PwInputKey(Win->HWindow, 'E', true, "\xE9");  // é
+  PwInputKey(Win->HWindow, 'E', true, "\xC3\xA9");  // é
   ASSERT_EQ(Win->Count(WM_CHAR), 1);
   EXPECT_EQ(Win->Log.back().W, 0xE9u);
 }
@@ -55,6 +57,139 @@ TEST_F(InputTest, TabAndNavigationKeysReachTheWindow) {
     PwInputKey(Win->HWindow, c.Vk, false);
   }
   EXPECT_EQ(GetFocus(), Win->HWindow);  // Tab did not move the focus
+}
+
+// The characters each key gives, whatever text Qt attaches to it (the texts
+// here are those Qt gives on X11): keys that move, edit or command give
+// none; Backspace, Tab, Return and Escape their control codes; Ctrl with a
+// letter or one of a few punctuation keys its control code; typing keys
+// their character in code page 1252, or none when it has no such character.
+TEST_F(InputTest, KeysGiveCharactersOnlyWhereTheKeyboardTypesOne) {
+  const uint S = MK_SHIFT, C = MK_CONTROL, A = PW_MK_ALT, K = PW_MK_KEYPAD;
+  struct Case {
+    uint Vk;
+    const char* Text;
+    uint Mods;
+    std::vector<uint> Chars;
+  };
+  std::vector<Case> cases = {
+      {VK_BACK, "\b", 0, {8}},
+      {VK_BACK, "\b", S, {8}},
+      {VK_BACK, "\b", C, {}},
+      {VK_BACK, "\b", C | S, {}},
+      {VK_TAB, "\t", 0, {9}},
+      {VK_TAB, nullptr, S, {9}},
+      {VK_TAB, nullptr, C, {}},
+      {VK_RETURN, "\r", 0, {13}},
+      {VK_RETURN, "\r", S, {13}},
+      {VK_RETURN, "\r", C, {10}},
+      {VK_RETURN, "\r", K, {13}},
+      {VK_ESCAPE, "\x1b", 0, {27}},
+      {VK_ESCAPE, "\x1b", S, {27}},
+      {VK_ESCAPE, "\x1b", C, {27}},
+      {VK_SPACE, " ", 0, {' '}},
+      {VK_SPACE, " ", S, {' '}},
+      {VK_SPACE, nullptr, C, {' '}},
+      {'A', "\x01", C, {1}},
+      {'A', "\x01", C | S, {1}},
+      {'M', "\r", C, {13}},
+      {'Z', "\x1a", C, {26}},
+      {'Z', "\x1a", C | S, {26}},
+      {VK_OEM_4, "\x1b", C, {27}},
+      {VK_OEM_5, "\x1c", C, {28}},
+      {VK_OEM_6, "\x1d", C, {29}},
+      {'6', "\x1e", C | S, {30}},
+      {VK_OEM_MINUS, "\x1f", C | S, {31}},
+      {'1', "1", C, {}},
+      {VK_OEM_PERIOD, ".", C, {}},
+      {VK_NUMPAD5, "5", K | C, {}},
+      {'F', "\x06", C | A, {}},
+      {'A', "a", 0, {'a'}},
+      {'A', "A", S, {'A'}},
+      {'7', "7", 0, {'7'}},
+      {VK_OEM_2, "?", S, {'?'}},
+      {'E', "\xC3\xA9", 0, {0xE9}},        // é
+      {'E', "\xE2\x82\xAC", 0, {0x80}},    // € (AltGr+E)
+      {'S', "\xC3\x9F", 0, {0xDF}},        // ß
+      {0, "\xC5\x93", 0, {0x9C}},          // œ
+      {'W', "\xCF\x89", 0, {}},            // ω: not in the code page
+      {'W', "\xF0\x9F\x98\x80", 0, {}},    // outside the 16-bit range
+      {0, "\xC2\x81", 0, {}},              // a C1 control code
+      {VK_NUMPAD5, "5", K, {'5'}},
+      {VK_DECIMAL, ".", K, {'.'}},
+  };
+  // The keys that type nothing, with the texts Qt gives them.
+  const std::pair<uint, const char*> silent[] = {
+      {VK_DELETE, "\x7f"}, {VK_INSERT, nullptr}, {VK_LEFT, nullptr}, {VK_RIGHT, nullptr},
+      {VK_UP, nullptr},    {VK_DOWN, nullptr},   {VK_HOME, nullptr}, {VK_END, nullptr},
+      {VK_PRIOR, nullptr}, {VK_NEXT, nullptr},   {VK_F1, nullptr},   {VK_F5, nullptr},
+      {VK_F12, nullptr},   {VK_PAUSE, nullptr},  {VK_CLEAR, nullptr}};
+  for (const auto& [vk, text] : silent)
+    for (uint mods : {0u, S, C, C | S, A})
+      cases.push_back({vk, text, mods, {}});
+  cases.push_back({VK_DELETE, "\x7f", K, {}});  // the keypad's Delete, Num Lock off
+  for (const Case& c : cases) {
+    Win->Log.clear();
+    PwInputKey(Win->HWindow, c.Vk, true, c.Text, c.Mods);
+    PwInputKey(Win->HWindow, c.Vk, false, nullptr, c.Mods);
+    std::vector<uint> got;
+    for (const RecordedMsg& m : Win->Log)
+      if (m.Msg == WM_CHAR || m.Msg == WM_SYSCHAR) got.push_back((uint)m.W);
+    EXPECT_EQ(got, c.Chars) << "vk " << c.Vk << " mods " << std::hex << c.Mods;
+    PwResetKeyboardState();
+  }
+}
+
+// With Alt the same characters come as WM_SYSCHAR; Ctrl+Alt gives none.
+TEST_F(InputTest, AltCharactersComeAsSysChar) {
+  struct Case {
+    uint Vk;
+    const char* Text;
+    uint Mods;
+    int Char;  // -1: none
+  } cases[] = {{'F', "f", PW_MK_ALT, 'f'},
+               {VK_BACK, "\b", PW_MK_ALT, 8},
+               {'F', "\x06", PW_MK_ALT | MK_CONTROL, -1},
+               {VK_DELETE, "\x7f", PW_MK_ALT, -1}};
+  for (const Case& c : cases) {
+    Win->Log.clear();
+    PwInputKey(Win->HWindow, c.Vk, true, c.Text, c.Mods);
+    PwInputKey(Win->HWindow, c.Vk, false, nullptr, c.Mods);
+    EXPECT_EQ(Win->Count(WM_CHAR), 0) << c.Vk;
+    ASSERT_EQ(Win->Count(WM_SYSCHAR), c.Char < 0 ? 0 : 1) << c.Vk;
+    for (const RecordedMsg& m : Win->Log)
+      if (m.Msg == WM_SYSCHAR) {
+        EXPECT_EQ(m.W, (WPARAM)c.Char);
+      }
+    PwResetKeyboardState();
+  }
+}
+
+// Dead keys and compose sequences reach the window as the text the input
+// method commits: each character in code page 1252, none for characters
+// outside it or control codes. A decomposed accent is composed first.
+TEST_F(InputTest, CommittedTextGivesItsCharacters) {
+  struct Case {
+    const char* Text;
+    std::vector<uint> Chars;
+  } cases[] = {
+      {"\xC3\xA9", {0xE9}},                  // é
+      {"\xE2\x82\xAC\xC3\x9F", {0x80, 0xDF}},  // €ß
+      {"e\xCC\x81", {0xE9}},                 // e + combining acute
+      {"\xCE\xA9", {}},                      // Ω
+      {"a\x7f\x01z", {'a', 'z'}},
+      {"", {}},
+  };
+  for (const Case& c : cases) {
+    Win->Log.clear();
+    PwInputCommit(Win->HWindow, c.Text);
+    std::vector<uint> got;
+    for (const RecordedMsg& m : Win->Log) {
+      EXPECT_EQ(m.Msg, WM_CHAR) << c.Text;
+      got.push_back((uint)m.W);
+    }
+    EXPECT_EQ(got, c.Chars) << c.Text;
+  }
 }
 
 TEST_F(InputTest, AltGivesSysKeyDown) {

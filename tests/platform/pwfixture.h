@@ -41,6 +41,7 @@ class TRecWindow : public TWindow {
   }
 
   void EvChar(uint key, uint rep, uint flags) { Log.push_back({WM_CHAR, key, MAKELPARAM(rep, flags)}); }
+  void EvSysChar(uint key, uint rep, uint flags) { Log.push_back({WM_SYSCHAR, key, MAKELPARAM(rep, flags)}); }
   void EvKeyDown(uint key, uint rep, uint flags) { Log.push_back({WM_KEYDOWN, key, MAKELPARAM(rep, flags)}); }
   void EvKeyUp(uint key, uint rep, uint flags) { Log.push_back({WM_KEYUP, key, MAKELPARAM(rep, flags)}); }
   void EvSysKeyDown(uint key, uint rep, uint flags) { Log.push_back({WM_SYSKEYDOWN, key, MAKELPARAM(rep, flags)}); }
