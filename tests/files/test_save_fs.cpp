@@ -5,6 +5,7 @@
 // write buffer, a failing copy of the old content, a full disk, a read-only
 // mount, link loops; a killed save's temporary file removed by the next save.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -364,6 +365,7 @@ TEST_F(SaveFsTest, TheTemporaryFileOfAKilledSaveGoesAtTheNextSave)
         std::fflush(nullptr);
         pid_t pid = fork();
         if (pid != 0) return pid;
+        prctl(PR_SET_PDEATHSIG, SIGKILL); // never outlives the test
         int writes = 0;
         PwSetFileFaultHook([&](PwFileOp op) {
             if (op == PwFileOp::Write && ++writes == 2) {
