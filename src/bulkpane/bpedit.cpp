@@ -334,6 +334,28 @@ void TBulkpane::DeleteSelection()
     });
 }
 
+TBulkpane::TPlace TBulkpane::CurrentPlace()
+{
+    TPlace place;
+    GetSelection(place.Caret, place.Anchor);
+    place.Selected = HasSelection;
+    return place;
+}
+
+void TBulkpane::DeleteFrom(const TPlace& place, bool quiet)
+{
+    const uint64_t failures = EditFailures;
+    DeleteSelection();
+    if (EditFailures == failures) return;
+    const bool busy = Busy;
+    Busy = Busy || quiet;
+    if (place.Selected)
+        SetSelectionOffsets(place.Caret, place.Anchor);
+    else
+        SetCaretOffset(place.Caret);
+    Busy = busy;
+}
+
 void TBulkpane::UnindentBackspace()
 {
     const _string& line = (*Lines)[CaretLineClamped()];
@@ -342,11 +364,12 @@ void TBulkpane::UnindentBackspace()
     while (b < len && IsBlank(line[b])) ++b;
     const uint32_t col = uint32_t(std::max(CaretCol, 0));
     const bool saved = Busy;
+    const TPlace place = CurrentPlace();
     if (col == 0 || b == len || col > b) {
         Busy = true;
         MoveLeft();
         Busy = saved;
-        DeleteSelection();
+        DeleteFrom(place, true);
         return;
     }
     // Inside the leading blanks: back to the previous tab stop.
@@ -356,7 +379,7 @@ void TBulkpane::UnindentBackspace()
     Busy = true;
     SetSelection(CaretLine, int32_t(k), CaretLine, int32_t(col));
     Busy = saved;
-    DeleteSelection();
+    DeleteFrom(place, true);
 }
 
 // Both calls report false when the deletion failed (its box shown).
@@ -364,16 +387,18 @@ bool TBulkpane::DeleteLine(int32_t line)
 {
     if (line < 0 || line >= GetNumLines()) return false;
     return EditGuarded(__LINE__, [&] {
+        const TPlace place = CurrentPlace();
         SetSelection(line, 0, line + 1, 0);
-        DeleteSelection();
+        DeleteFrom(place, false);
     });
 }
 
 bool TBulkpane::DeleteSubText(uint32_t start, uint32_t end)
 {
     return EditGuarded(__LINE__, [&] {
+        const TPlace place = CurrentPlace();
         SetSelectionOffsets(start, end);
-        DeleteSelection();
+        DeleteFrom(place, false);
     });
 }
 

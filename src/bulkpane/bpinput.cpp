@@ -509,11 +509,12 @@ void TBulkpane::KeyBackspace()
         return;
     }
     // The move left is part of the deletion, not a caret place of its own.
+    const TPlace place = CurrentPlace();
     const bool busy = Busy;
     Busy = true;
     MoveLeft();
     Busy = busy;
-    DeleteSelection();
+    DeleteFrom(place, true);
 }
 
 // A line end; under auto indent followed by the caret line's leading blanks

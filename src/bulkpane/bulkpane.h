@@ -179,6 +179,16 @@ public:
 
     // ---- editing and clipboard --------------------------------------------
     void UnindentBackspace();
+    // Where the caret and the selection stand, as offsets.
+    struct TPlace {
+        uint32_t Caret = 0, Anchor = 0;
+        bool Selected = false;
+    };
+    TPlace CurrentPlace();
+    // Deletes what was selected or moved over since `place`; a deletion that
+    // fails puts the caret and the selection back there (recorded unless
+    // `quiet`, as the move away was).
+    void DeleteFrom(const TPlace& place, bool quiet);
     bool DeleteLine(int32_t line);
     bool DeleteSubText(uint32_t start, uint32_t end);
     bool DeleteSelectionIfAny();

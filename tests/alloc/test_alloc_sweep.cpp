@@ -222,6 +222,9 @@ protected:
                 const std::vector<std::string> half = HalfSteps(Joined(), std::string(op.Name).rfind("Redo", 0) == 0);
                 allowed.insert(allowed.end(), half.begin(), half.end());
             }
+            uint32_t caretBefore = 0, anchorBefore = 0;
+            W->GetSelection(caretBefore, anchorBefore);
+            const bool selectedBefore = W->HasSelection;
             HStrFailNthAllocation(nth);
             op.Run(*W);
             HStrFailNthAllocation(0);
@@ -235,6 +238,13 @@ protected:
                 << "text \"" << Shown(text) << "\" from \"" << Shown(before) << "\"";
             if (!failed) {
                 EXPECT_EQ(Text(), afterLines);
+            } else if (!replay && text == before) {
+                // Nothing done: the caret and the selection stay too.
+                uint32_t caretNow = 0, anchorNow = 0;
+                W->GetSelection(caretNow, anchorNow);
+                EXPECT_EQ(W->HasSelection, selectedBefore);
+                EXPECT_EQ(caretNow, caretBefore);
+                if (selectedBefore) EXPECT_EQ(anchorNow, anchorBefore);
             }
 
             // Editing goes on; undoing everything gives back the start, and
