@@ -533,6 +533,7 @@ void TBulkpaneSearch::Read(std::istream& in)
         Invalidate(true);
         ReadOnly = true;
         Opening = true;
+        WrapLocked = true;
         if (ExpectedLines) Lines->reserve(ExpectedLines);
         if (wrapped)
             LoadWrapped(in);
@@ -555,6 +556,7 @@ void TBulkpaneSearch::Read(std::istream& in)
     }
     ReadOnly = readOnly;
     Opening = false;
+    WrapLocked = false;
     // Out of memory these may fail in turn; the lines are consistent, and
     // the view catches up with the next paint or key.
     TryStep([&] { UpdateScrollRanges(); });

@@ -348,6 +348,10 @@ void TBulkpane::SetWordWrap(bool on)
     const uint32_t anchorOffset = LineColToOffset(AnchorLine, AnchorCol);
     const bool hadSelection = HasSelection;
 
+    if (on != WordWrap && WrapLocked) {
+        MessageBeep(0);
+        return;
+    }
     std::unique_ptr<TBPLineArray> built;
     if (on != WordWrap &&
         !BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__,

@@ -235,6 +235,9 @@ public:
     bool Busy = false;
     bool AutoIndent = false;
     bool ReadOnly = false;
+    // Set while a load stores lines in the current form: SetWordWrap then
+    // beeps and keeps the form.
+    bool WrapLocked = false;
     int32_t CaretLine = 0;
     int32_t CaretCol = 0;
     int32_t AnchorLine = 0;

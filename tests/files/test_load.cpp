@@ -221,6 +221,41 @@ TEST_F(FilesTest, WhileLoadingChangesAreRefused)
     EXPECT_EQ(access(Path("saved.txt").c_str(), F_OK), -1);
 }
 
+// The load stores lines in the form it started with: a word-wrap switch
+// meanwhile beeps and changes nothing, so no soft piece outlives word wrap.
+TEST_F(FilesTest, WordWrapStaysAsTheLoadFoundIt)
+{
+    std::string file;
+    for (int i = 0; i < 300; ++i) file += "one two three four five six seven eight nine ten\n";
+    WriteFile(Path("w.txt"), file);
+    W->VisibleCols = 12;
+    for (const bool wrap : {true, false}) {
+        SCOPED_TRACE(wrap ? "wrapped load" : "plain load");
+        W->SetWordWrap(wrap);
+        bool switched = false;
+        Parent->OnIdle = [&] {
+            if (switched || W->Lines->size() < 128) return;
+            switched = true;
+            PwClearBeeps();
+            W->SetWordWrap(!wrap);
+            EXPECT_EQ(PwBeeps().size(), 1u);
+        };
+        W->Open(Path("w.txt").c_str());
+        Parent->OnIdle = nullptr;
+        EXPECT_TRUE(switched);
+        EXPECT_EQ(W->WordWrap, wrap);
+        std::string text;
+        for (uint32_t i = 0; i < W->Lines->size(); ++i) {
+            const std::string line = Str((*W->Lines)[i]);
+            if (!wrap) EXPECT_EQ(line.back(), '\n') << "line " << i;
+            text += line;
+        }
+        EXPECT_EQ(text, file);
+        W->SetWordWrap(!wrap); // allowed again after the load
+        EXPECT_EQ(W->WordWrap, !wrap);
+    }
+}
+
 // The layer's own reset of a held-back quit (internal to the layer).
 void PwClearQuit();
 
