@@ -99,6 +99,7 @@ PW_BENCH(WrapSwitch)
         TBulkpaneSearch* w = win.Pane;
         w->Open(path.c_str());
         std::vector<double> on, off, plain, peak, wrapped, after;
+        double rows = 0;
         for (int run = 0; run < kRuns; ++run) {
             const uint64_t before = SettledRss();
             BenchResetPeakRss();
@@ -107,6 +108,7 @@ PW_BENCH(WrapSwitch)
             double t1 = BenchNow();
             peak.push_back(double(BenchPeakRss()) / size);
             wrapped.push_back(double(SettledRss()) / size);
+            rows = double(w->Lines->size());
             double t2 = BenchNow();
             w->SetWordWrap(false);
             double t3 = BenchNow();
@@ -115,8 +117,7 @@ PW_BENCH(WrapSwitch)
             on.push_back(t1 - t0);
             off.push_back(t3 - t2);
         }
-        BenchReport("word wrap on", uint64_t(size), Fmt("median %.2f s, %.0f lines wrapped", Median(on),
-                                                        double(w->Lines->size())));
+        BenchReport("word wrap on", uint64_t(size), Fmt("median %.2f s, %.0f rows", Median(on), rows));
         BenchReport("word wrap off", uint64_t(size), Fmt("median %.2f s", Median(off)));
         BenchReport("memory unwrapped, peak, wrapped", uint64_t(size),
                     Fmt("%.2f, %.2f, %.2f x file", Median(plain), Median(peak), Median(wrapped)));

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "hstring.h"
 #include "bplines.h"
@@ -267,7 +269,9 @@ protected:
     bool WrapTakeUp(uint32_t n, int64_t room, int32_t& marked);
     // SetWordWrap's two conversions: the document's other form as a new
     // array (the caller owns it); Lines is left as it was, also on failure.
-    TBPLineArray* WrapAllLines();
+    // A new line listed in `cuts` (index, length) still holds its whole old
+    // line and is cut to that length once the old array is gone.
+    TBPLineArray* WrapAllLines(std::vector<std::pair<uint32_t, uint32_t>>& cuts);
     TBPLineArray* UnwrapAllLines();
 
     // -- undo and redo --
