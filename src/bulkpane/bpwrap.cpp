@@ -36,14 +36,14 @@ uint32_t Advance(uint32_t column, char ch, uint32_t tab)
     return ch == '\t' ? column + (tab - column % tab) : column + 1;
 }
 
-// Display columns of the first n characters, one more for each position past
-// the end of the line.
-int64_t ColumnsBefore(const _string& s, int64_t n, int32_t tabSize)
+// Display columns of the first n characters of a line, one more for each
+// position past its end.
+int64_t ColumnsBefore(const TBPLineArray& lines, uint32_t line, int64_t n, int32_t tabSize)
 {
     if (n <= 0) return 0;
-    const uint32_t len = s.length();
-    if (n <= len) return DisplayWidth(s.c_str(), uint32_t(n), tabSize);
-    return int64_t(DisplayWidth(s.c_str(), len, tabSize)) + (n - len);
+    const uint32_t len = lines[line].length();
+    if (n <= len) return BPLineWidth(lines, line, uint32_t(n), tabSize);
+    return int64_t(BPLineWidth(lines, line, len, tabSize)) + (n - len);
 }
 
 // The width of the line's first len characters, or cap + 1 when it exceeds
@@ -161,8 +161,10 @@ TRect TBulkpane::ReflowLineRect(int32_t line, int32_t col)
     r.top = ClampInt(top);
     r.bottom = ClampInt(top + LineHeight);
     if (line >= 0 && uint32_t(line) < Lines->size()) {
-        const _string& s = (*Lines)[uint32_t(line)];
-        r.left = ClampInt((ColumnsBefore(s, col, TabSize) - ColumnsBefore(s, xPos, TabSize)) * CharWidth +
+        const TBPLineArray& lines = *Lines;
+        r.left = ClampInt((ColumnsBefore(lines, uint32_t(line), col, TabSize) -
+                           ColumnsBefore(lines, uint32_t(line), xPos, TabSize)) *
+                              CharWidth +
                           LeftMargin);
     }
     return r;
@@ -172,6 +174,11 @@ void TBulkpane::Reflow(int32_t line, int32_t col, bool all)
 {
     TRect changed;
     int32_t marked = -1;
+    // The line changed from col on: the columns kept for it before col stay.
+    // A plain pass changes the line from col on only, a wrap pass any line.
+    const uint64_t stamp = Lines->Stamp();
+    const uint32_t from = uint32_t(std::max(line, 0)), at = uint32_t(std::max(col, 0));
+    BPLineChangedFrom(*Lines, stamp, from, at);
     const bool passed = BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__, [&] {
         changed = ReflowLineRect(line, col);
         if (WordWrap)
@@ -179,6 +186,7 @@ void TBulkpane::Reflow(int32_t line, int32_t col, bool all)
         else
             PlainPass(line, col, all, marked);
     });
+    BPLineChangedFrom(*Lines, stamp, from, WordWrap ? 0 : at);
     if (!passed) return;
     BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__, [&] {
         InvalidateRect(changed, true);
@@ -221,7 +229,7 @@ void TBulkpane::PlainPass(int32_t line, int32_t col, bool all, int32_t& marked)
             // The line lost its LF (or is empty): join the following lines
             // until it holds one again.
             bool appended = false;
-            bool hasLF = FindLF(s, 0) != npos;
+            bool hasLF = n + 1 < lines.size() && FindLF(s, 0) != npos; // only looked for when a line follows
             while (!hasLF && n + 1 < lines.size()) {
                 const uint32_t at = s.length();
                 s.append(lines[n + 1]);

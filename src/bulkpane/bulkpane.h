@@ -84,6 +84,16 @@ bool BulkpaneGuard(TWindow* owner, const char* source, int line, F&& body)
     return false;
 }
 
+// DisplayWidth of the first n characters (at most its length) of line
+// `line`. For a long line the columns at fixed steps along it are kept while
+// the array's handles and the line's record stay as they were, so it is
+// measured from the nearest step only.
+uint32_t BPLineWidth(const TBPLineArray& lines, uint32_t line, uint32_t n, int32_t tabSize);
+// Line `line` was changed in place from column col on, its text before col
+// unchanged, and the array's handles were those of `stamp` before: the kept
+// columns up to col stay valid for its new text and handles.
+void BPLineChangedFrom(const TBPLineArray& lines, uint64_t stamp, uint32_t line, uint32_t col);
+
 class TBulkpane : public TWindow {
 public:
     TBulkpane(TWindow* parent = nullptr, const char* title = nullptr, TModule* module = nullptr);
