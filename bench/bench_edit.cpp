@@ -185,5 +185,13 @@ PW_BENCH(LongLineTyping)
     }
     BenchReport("keystroke at the end of one line", bytes,
                 Fmt("median %.2f ms, worst %.2f ms", Median(medians) * 1e3, Median(worst) * 1e3));
+    // The same line broken into rows and joined again.
+    double t0 = BenchNow();
+    w->SetWordWrap(true);
+    double t1 = BenchNow();
+    const double rows = double(w->Lines->size());
+    w->SetWordWrap(false);
+    BenchReport("word wrap on and off, one line", bytes,
+                Fmt("%.2f s on (%.0f rows), %.2f s off", t1 - t0, rows, BenchNow() - t1));
     w->Modified = false;
 }
