@@ -1,7 +1,13 @@
 // TBulkpane::Search: the search primitive. A match lies within one stored
-// line; candidates are examined one position at a time in the search
-// direction, found quickly by scanning for the text's first byte.
+// line; candidates are examined in the search direction, sixteen columns at
+// a time: a candidate is tested in full only where both the text's first and
+// its last byte stand in their places (either spelling without case), so the
+// speed does not depend on which letters the text holds.
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "bulkpane.h"
 
@@ -10,15 +16,24 @@ namespace {
 inline bool IsAsciiLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 inline unsigned char Fold(unsigned char c) { return (c >= 'a' && c <= 'z') ? (unsigned char)(c - 32) : c; }
 
-// The search text prepared once: its bytes, and for a search without case
-// both spellings of its first byte.
+// The search text prepared once: its bytes and its two probes, the first and
+// the last byte. A byte x stands for a probe when (x | mask) == value: mask
+// 0x20 and the small spelling for a letter searched without case (0x20 sets
+// exactly the small form of a capital), mask 0 and the byte itself otherwise.
 struct Pattern {
     const unsigned char* text;
     uint32_t n;
     bool matchCase;
     bool wholeWord;
-    unsigned char first1, first2; // the first byte's spellings (equal when only one)
+    uint32_t lastAt; // index of the second probe: n - 1
+    unsigned char value0, mask0, value1, mask1;
 };
+
+void SetProbe(const Pattern& p, unsigned char byte, unsigned char& value, unsigned char& mask)
+{
+    mask = !p.matchCase && IsAsciiLetter(byte) ? 0x20 : 0;
+    value = byte | mask;
+}
 
 // The rest of the text (after its first byte) matches at s + c.
 inline bool RestMatches(const Pattern& p, const unsigned char* s, uint32_t c)
@@ -44,30 +59,54 @@ inline bool Passes(const Pattern& p, const unsigned char* s, uint32_t L, uint32_
     return true;
 }
 
-// The next position in [from, last] holding the first byte (either
-// spelling); -1 when none.
-inline int64_t NextFirst(const Pattern& p, const unsigned char* s, uint32_t from, uint32_t last)
+// Both probes stand at candidate c.
+inline bool ProbesAt(const Pattern& p, const unsigned char* s, uint32_t c)
 {
-    size_t len = size_t(last) - from + 1;
-    const void* a = std::memchr(s + from, p.first1, len);
-    if (p.first1 == p.first2) return a ? static_cast<const unsigned char*>(a) - s : -1;
-    size_t lenB = a ? size_t(static_cast<const unsigned char*>(a) - (s + from)) : len;
-    const void* b = lenB ? std::memchr(s + from, p.first2, lenB) : nullptr;
-    const void* hit = b ? b : a;
-    return hit ? static_cast<const unsigned char*>(hit) - s : -1;
+    return (s[c] | p.mask0) == p.value0 && (s[c + p.lastAt] | p.mask1) == p.value1;
 }
 
-// The previous position in [0, from] holding the first byte; -1 when none.
-inline int64_t PrevFirst(const Pattern& p, const unsigned char* s, uint32_t from)
+const uint32_t kBlock = 16; // candidates per probe step
+
+#if defined(__SSE2__)
+// Bit i set: both probes stand at candidate c + i (i < 16). Reads the bytes
+// c .. c + 15 + lastAt.
+inline uint32_t ProbeBlock(const Pattern& p, const unsigned char* s, uint32_t c)
 {
-    size_t len = size_t(from) + 1;
-    const void* a = memrchr(s, p.first1, len);
-    if (p.first1 == p.first2) return a ? static_cast<const unsigned char*>(a) - s : -1;
-    const unsigned char* lo = a ? static_cast<const unsigned char*>(a) + 1 : s;
-    size_t lenB = size_t(s + len - lo);
-    const void* b = lenB ? memrchr(lo, p.first2, lenB) : nullptr;
-    const void* hit = b ? b : a;
-    return hit ? static_cast<const unsigned char*>(hit) - s : -1;
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + c + p.lastAt));
+    const __m128i ea = _mm_cmpeq_epi8(_mm_or_si128(a, _mm_set1_epi8(char(p.mask0))), _mm_set1_epi8(char(p.value0)));
+    const __m128i eb = _mm_cmpeq_epi8(_mm_or_si128(b, _mm_set1_epi8(char(p.mask1))), _mm_set1_epi8(char(p.value1)));
+    return uint32_t(_mm_movemask_epi8(_mm_and_si128(ea, eb)));
+}
+#else
+inline uint32_t ProbeBlock(const Pattern& p, const unsigned char* s, uint32_t c)
+{
+    uint32_t bits = 0;
+    for (uint32_t i = 0; i < kBlock; ++i)
+        if (ProbesAt(p, s, c + i)) bits |= 1u << i;
+    return bits;
+}
+#endif
+
+// The lowest passing candidate c + i for the bits i of `bits`; -1 when none.
+inline int64_t FirstPassing(const Pattern& p, const unsigned char* s, uint32_t L, uint32_t c, uint32_t bits)
+{
+    for (; bits; bits &= bits - 1) {
+        const uint32_t at = c + uint32_t(__builtin_ctz(bits));
+        if (Passes(p, s, L, at)) return at;
+    }
+    return -1;
+}
+
+// The highest passing candidate c + i for the bits i of `bits`; -1 when none.
+inline int64_t LastPassing(const Pattern& p, const unsigned char* s, uint32_t L, uint32_t c, uint32_t bits)
+{
+    while (bits) {
+        const uint32_t i = 31 - uint32_t(__builtin_clz(bits));
+        if (Passes(p, s, L, c + i)) return c + i;
+        bits &= ~(1u << i);
+    }
+    return -1;
 }
 
 // Down: the first passing column in [begin, L - 1]; -1 when none.
@@ -76,14 +115,21 @@ int64_t FindDown(const Pattern& p, const unsigned char* s, uint32_t L, uint32_t 
     if (begin >= L) return -1;
     if (p.n == 0) return begin;              // an empty text matches at once
     if (p.n > L - begin) return -1;
-    uint32_t last = L - p.n;                 // the last column where the text fits
+    const uint32_t last = L - p.n;           // the last column where the text fits
     uint32_t c = begin;
-    while (c <= last) {
-        int64_t hit = NextFirst(p, s, c, last);
-        if (hit < 0) return -1;
-        if (Passes(p, s, L, uint32_t(hit))) return hit;
-        c = uint32_t(hit) + 1;
+    for (; last - c + 1 >= kBlock; c += kBlock) {
+        const int64_t hit = FirstPassing(p, s, L, c, ProbeBlock(p, s, c));
+        if (hit >= 0) return hit;
     }
+    if (c > last) return -1;
+    if (last + 1 >= kBlock) {
+        // The last block ends at the last column; the columns before c in it
+        // were examined already.
+        const uint32_t from = last + 1 - kBlock;
+        return FirstPassing(p, s, L, from, ProbeBlock(p, s, from) >> (c - from) << (c - from));
+    }
+    for (; c <= last; ++c)
+        if (ProbesAt(p, s, c) && Passes(p, s, L, c)) return c;
     return -1;
 }
 
@@ -95,13 +141,21 @@ int64_t FindUp(const Pattern& p, const unsigned char* s, uint32_t L, uint32_t be
     if (p.n == 0) return c;
     if (p.n > L) return -1;
     if (c > L - p.n) c = L - p.n;
-    for (;;) {
-        int64_t hit = PrevFirst(p, s, c);
-        if (hit < 0) return -1;
-        if (Passes(p, s, L, uint32_t(hit))) return hit;
-        if (hit == 0) return -1;
-        c = uint32_t(hit) - 1;
+    // c: the highest column not yet examined.
+    for (; c + 1 >= kBlock; c -= kBlock) {
+        const int64_t hit = LastPassing(p, s, L, c + 1 - kBlock, ProbeBlock(p, s, c + 1 - kBlock));
+        if (hit >= 0) return hit;
+        if (c + 1 == kBlock) return -1;
     }
+    if (L - p.n + 1 >= kBlock) {
+        // The first block starts at column 0; the columns above c in it were
+        // examined already.
+        const uint32_t keep = c + 1; // columns 0 .. c
+        return LastPassing(p, s, L, 0, ProbeBlock(p, s, 0) & ((1u << keep) - 1));
+    }
+    for (uint32_t k = c + 1; k-- > 0;)
+        if (ProbesAt(p, s, k) && Passes(p, s, L, k)) return k;
+    return -1;
 }
 
 } // namespace
@@ -113,11 +167,9 @@ int32_t TBulkpane::Search(int32_t from, const char* text, bool matchCase, bool w
     p.n = hstrlen(text);
     p.matchCase = matchCase;
     p.wholeWord = wholeWord;
-    p.first1 = p.first2 = p.n ? p.text[0] : 0;
-    if (!matchCase && p.n && IsAsciiLetter(p.first1)) {
-        p.first1 = Fold(p.first1);
-        p.first2 = static_cast<unsigned char>(p.first1 + 32);
-    }
+    p.lastAt = p.n ? p.n - 1 : 0;
+    SetProbe(p, p.n ? p.text[0] : 0, p.value0, p.mask0);
+    SetProbe(p, p.n ? p.text[p.lastAt] : 0, p.value1, p.mask1);
 
     int32_t line, col;
     if (from >= 0) {

@@ -4,6 +4,8 @@
 // computed here from its positions XPos (first display column shown) and
 // YPos (first line shown).
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "bulkpane.h"
 
@@ -15,16 +17,112 @@ namespace {
 const int kWheelSteps = 6;
 
 // The display column of column c of a line; c is held within the stored text.
-int64_t ColumnOf(const _string& text, int64_t c, int32_t tabSize)
+int64_t ColumnOf(const TBPLineArray& lines, int64_t line, int64_t c, int32_t tabSize)
 {
     if (c <= 0)
         return 0;
-    if (c > text.length())
-        c = text.length();
-    return DisplayWidth(text.c_str(), static_cast<uint32_t>(c), tabSize);
+    const uint32_t len = lines[static_cast<uint32_t>(line)].length();
+    return BPLineWidth(lines, static_cast<uint32_t>(line), c > len ? len : static_cast<uint32_t>(c), tabSize);
+}
+
+// Columns kept for long lines: the display column after every kWidthStep
+// characters, for the last few long lines measured.
+const uint32_t kWidthStep = 1u << 16;
+const uint32_t kWidthLongLine = 1u << 18; // shorter lines are measured whole
+const int kWidthLines = 8;
+
+struct TLineWidths {
+    bool Used = false;
+    uint64_t Stamp = 0;          // the array's handles
+    uint32_t Line = 0;
+    const _strref* Record = nullptr;
+    const char* Text = nullptr;
+    uint32_t Length = 0;
+    int32_t TabSize = 0;
+    std::vector<uint32_t> Steps; // Steps[k]: the column after (k + 1) * kWidthStep characters
+};
+
+TLineWidths gWidths[kWidthLines];
+int gNextWidths = 0;
+
+// DisplayWidth's walk over [p, e) from column `column`: each character one
+// column, a TAB to the next multiple of tab (with the same 32-bit sums).
+uint32_t ColumnsOver(const char* p, const char* e, uint32_t column, uint32_t tab)
+{
+    while (p < e) {
+        const char* t = static_cast<const char*>(std::memchr(p, '\t', static_cast<size_t>(e - p)));
+        if (!t)
+            return column + static_cast<uint32_t>(e - p);
+        column += static_cast<uint32_t>(t - p) + 1;
+        if (column % tab)
+            column += tab - column % tab;
+        p = t + 1;
+    }
+    return column;
+}
+
+bool Describes(const TLineWidths& w, const TBPLineArray& lines, uint32_t line, uint64_t stamp)
+{
+    return w.Used && w.Stamp == stamp && w.Line == line && line < lines.size() &&
+           w.Record == lines[line].ref() && w.Text == lines[line].c_str() && w.Length == lines[line].length();
 }
 
 } // namespace
+
+uint32_t BPLineWidth(const TBPLineArray& lines, uint32_t line, uint32_t n, int32_t tabSize)
+{
+    const _string& s = lines[line];
+    if (s.length() < kWidthLongLine || n < kWidthStep)
+        return DisplayWidth(s.c_str(), n, tabSize);
+    const uint32_t tab = static_cast<uint32_t>(EffectiveTabSize(tabSize));
+    TLineWidths* w = nullptr;
+    for (TLineWidths& e : gWidths)
+        if (Describes(e, lines, line, lines.Stamp()) && e.TabSize == int32_t(tab))
+            w = &e;
+    const uint32_t steps = n / kWidthStep;
+    try {
+        if (!w) {
+            w = &gWidths[gNextWidths];
+            gNextWidths = (gNextWidths + 1) % kWidthLines;
+            w->Used = false;
+            w->Steps.clear();
+            w->Steps.reserve(s.length() / kWidthStep);
+            *w = TLineWidths{true, lines.Stamp(), line, s.ref(), s.c_str(), s.length(), int32_t(tab),
+                             std::move(w->Steps)};
+        }
+        while (w->Steps.size() < steps) {
+            const size_t k = w->Steps.size();
+            w->Steps.push_back(ColumnsOver(s.c_str() + k * kWidthStep, s.c_str() + (k + 1) * kWidthStep,
+                                           k ? w->Steps[k - 1] : 0, tab));
+        }
+    } catch (...) {
+        // No memory for the steps: the line is measured whole.
+        if (w)
+            w->Used = false;
+        return DisplayWidth(s.c_str(), n, tabSize);
+    }
+    return ColumnsOver(s.c_str() + size_t(steps) * kWidthStep, s.c_str() + n, steps ? w->Steps[steps - 1] : 0, tab);
+}
+
+void BPLineChangedFrom(const TBPLineArray& lines, uint64_t stamp, uint32_t line, uint32_t col)
+{
+    for (TLineWidths& w : gWidths) {
+        if (!w.Used || w.Stamp != stamp || w.Line != line)
+            continue;
+        if (line >= lines.size() || lines[line].length() < kWidthLongLine) {
+            w.Used = false;
+            continue;
+        }
+        const _string& s = lines[line];
+        w.Stamp = lines.Stamp();
+        w.Record = s.ref();
+        w.Text = s.c_str();
+        w.Length = s.length();
+        const size_t valid = std::min<size_t>(col, s.length()) / kWidthStep;
+        if (w.Steps.size() > valid)
+            w.Steps.resize(valid);
+    }
+}
 
 void TBulkpane::Paint(TDC& dc, bool, TRect& r)
 {
@@ -64,7 +162,8 @@ void TBulkpane::Paint(TDC& dc, bool, TRect& r)
             int64_t len = t.length();
             if (len > 0 && text[len - 1] == '\n')
                 --len;
-            if (int64_t(DisplayWidth(text, uint32_t(len), tab)) * CharWidth + xOrigin < -CharWidth)
+            auto width = [&](int64_t n) { return int64_t(BPLineWidth(*Lines, uint32_t(line), uint32_t(n), tab)); };
+            if (width(len) * CharWidth + xOrigin < -CharWidth)
                 continue;
 
             // Start far enough left that the slice begins at least five
@@ -72,7 +171,7 @@ void TBulkpane::Paint(TDC& dc, bool, TRect& r)
             int64_t start = std::min(len - VisibleCols - 5, rightCol);
             if (start < 0)
                 start = 0;
-            while (int64_t(DisplayWidth(text, uint32_t(start), tab)) > xPos - 5) {
+            while (width(start) > xPos - 5) {
                 start -= backStep;
                 if (start < 0) {
                     start = 0;
@@ -82,7 +181,7 @@ void TBulkpane::Paint(TDC& dc, bool, TRect& r)
             const int64_t stop = std::min(len, rightCol);
             if (stop <= start)
                 continue;
-            const int64_t x = int64_t(DisplayWidth(text, uint32_t(start), tab)) * CharWidth + xOrigin;
+            const int64_t x = width(start) * CharWidth + xOrigin;
             const int64_t tabOrigin = (start - start % tab) * CharWidth + xOrigin;
             dc.TabbedTextOut(TPoint(int(x), int(y)), text + start, int(stop - start), 1, &tabStop,
                              int(tabOrigin));
@@ -124,9 +223,8 @@ void TBulkpane::InvertRangeDC(TDC& dc, int32_t line1, int32_t col1, int32_t line
     };
     // Inverts line L from column a to column b (character indexes).
     auto invert = [&](int64_t line, int64_t a, int64_t b) {
-        const _string& t = (*Lines)[static_cast<uint32_t>(line)];
-        const int64_t xa = (ColumnOf(t, a, TabSize) - xPos) * CharWidth + LeftMargin;
-        const int64_t xb = (ColumnOf(t, b, TabSize) - xPos) * CharWidth + LeftMargin;
+        const int64_t xa = (ColumnOf(*Lines, line, a, TabSize) - xPos) * CharWidth + LeftMargin;
+        const int64_t xb = (ColumnOf(*Lines, line, b, TabSize) - xPos) * CharWidth + LeftMargin;
         const int64_t y = (line - yPos) * LineHeight + TopMargin;
         // Far-off ends are held where the rectangle's width still fits an int.
         const int64_t limit = int64_t(1) << 28;
@@ -179,8 +277,8 @@ void TBulkpane::UpdateScrollRanges()
     const int64_t yPos = Scroller->YPos;
     int64_t widest = 0;
     auto measure = [&](int64_t line) {
-        const _string& t = (*Lines)[static_cast<uint32_t>(line)];
-        widest = std::max<int64_t>(widest, DisplayWidth(t.c_str(), t.length(), TabSize));
+        const uint32_t l = static_cast<uint32_t>(line);
+        widest = std::max<int64_t>(widest, BPLineWidth(*Lines, l, (*Lines)[l].length(), TabSize));
     };
     const int64_t lastInView = yPos + VisibleLines;
     for (int64_t line = std::max<int64_t>(yPos, 0); line <= lastInView && line < n; ++line)
@@ -230,8 +328,7 @@ void TBulkpane::UpdateCaret(bool scroll)
 
     ::HideCaret(HWindow);
     auto place = [&](int64_t& x, int64_t& y) {
-        const _string& t = (*Lines)[static_cast<uint32_t>(CaretLine)];
-        x = (ColumnOf(t, CaretCol, TabSize) - Scroller->XPos) * CharWidth + LeftMargin;
+        x = (ColumnOf(*Lines, CaretLine, CaretCol, TabSize) - Scroller->XPos) * CharWidth + LeftMargin;
         y = (int64_t(CaretLine) - Scroller->YPos) * LineHeight + TopMargin;
     };
     int64_t x, y;

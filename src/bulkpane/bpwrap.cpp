@@ -36,14 +36,52 @@ uint32_t Advance(uint32_t column, char ch, uint32_t tab)
     return ch == '\t' ? column + (tab - column % tab) : column + 1;
 }
 
-// Display columns of the first n characters, one more for each position past
-// the end of the line.
-int64_t ColumnsBefore(const _string& s, int64_t n, int32_t tabSize)
+// Display columns of the first n characters of a line, one more for each
+// position past its end.
+int64_t ColumnsBefore(const TBPLineArray& lines, uint32_t line, int64_t n, int32_t tabSize)
 {
     if (n <= 0) return 0;
-    const uint32_t len = s.length();
-    if (n <= len) return DisplayWidth(s.c_str(), uint32_t(n), tabSize);
-    return int64_t(DisplayWidth(s.c_str(), len, tabSize)) + (n - len);
+    const uint32_t len = lines[line].length();
+    if (n <= len) return BPLineWidth(lines, line, uint32_t(n), tabSize);
+    return int64_t(BPLineWidth(lines, line, len, tabSize)) + (n - len);
+}
+
+// The width of the line's first len characters, or cap + 1 when it exceeds
+// cap: the wrap pass compares widths with the wrap width only, so a long
+// paragraph is measured no further than one row.
+uint32_t WidthUpTo(const char* text, uint32_t len, uint32_t tab, uint32_t cap)
+{
+    uint64_t column = 0;
+    for (uint32_t i = 0; i < len && column <= cap; ++i) column = Advance(uint32_t(column), text[i], tab);
+    return column > cap ? cap + 1 : uint32_t(column);
+}
+
+// Where a too-wide line of len characters breaks: the index after its break
+// character, or npos when it stays whole (no break character, or the break
+// character is its last).
+uint32_t BreakAfter(const char* text, uint32_t len, uint32_t width, uint32_t tab)
+{
+    // p: the first character that does not fit whole.
+    const uint32_t limit = std::min(width, len);
+    uint32_t p = 0;
+    for (uint32_t column = 0; p < limit; ++p) {
+        const uint32_t next = Advance(column, text[p], tab);
+        if (next > width) break;
+        column = next;
+    }
+    // The last break character at or before p (it may stand past the width),
+    // else the line's first one, so that a long word stays whole.
+    uint32_t at = npos;
+    for (uint32_t i = p + 1; i-- > 0;) {
+        if (i < len && IsBreak(text[i])) {
+            at = i;
+            break;
+        }
+    }
+    for (uint32_t i = 0; at == npos && i < len; ++i)
+        if (IsBreak(text[i])) at = i;
+    if (at == npos) return npos;
+    return at + 1 == len ? npos : at + 1;
 }
 
 int ClampInt(int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN / 2, INT_MAX / 2)); }
@@ -54,16 +92,58 @@ bool EndsWithLF(const _string& s) { return !s.empty() && s[s.length() - 1] == '\
 // leaves them as they were: what can fail comes first, and a step that
 // fails after an insertion into the array takes that insertion back.
 
+// The capacity of a new string of n characters.
+uint64_t FittingCapacity(uint32_t n) { return (uint64_t(n) + 1 + kStringSlack) & ~uint64_t(1); }
+
+// The line keeps its first `keep` characters. A shared record, or one more
+// than twice the size the kept text needs, is replaced by a block of the
+// kept text's own size, so that a piece broken off a long paragraph does not
+// keep the paragraph's block. Only that new block can fail, before anything
+// changes.
+void KeepHead(_string& s, uint32_t keep)
+{
+    if (s.ref_count() > 1 || s.capacity() > 2 * FittingCapacity(keep))
+        s = _string(s, 0, keep);
+    else
+        s.resize(keep); // private and shrinking: cannot fail
+}
+
 // Line n keeps its first `keep` characters; the rest becomes line n + 1.
 void SplitLine(TBPLineArray& lines, uint32_t n, uint32_t keep)
 {
     const _string tail(lines[n], keep, npos);
     lines.insert(lines.begin() + n + 1, tail);
     try {
-        lines[n].resize(keep);
+        KeepHead(lines[n], keep);
     } catch (...) {
         lines.erase(lines.begin() + n + 1);
         throw;
+    }
+}
+
+// The last piece of the paragraph that begins at line first: its first
+// piece with LF, or the last line.
+uint32_t ParagraphEnd(const TBPLineArray& lines, uint32_t first)
+{
+    uint32_t last = first;
+    while (!EndsWithLF(lines[last]) && last + 1 < lines.size()) ++last;
+    return last;
+}
+
+// The second step of switching word wrap off, once the new array is
+// complete: a paragraph's line that still shares its first piece gets that
+// piece's record to itself and the other pieces appended, within the room the
+// record has (no allocation: cannot fail). The old array is left unusable.
+void JoinInPlace(TBPLineArray& old, TBPLineArray& fresh) noexcept
+{
+    const uint32_t count = old.size();
+    for (uint32_t first = 0, n = 0; first < count; ++n) {
+        const uint32_t last = ParagraphEnd(old, first);
+        if (last > first && fresh[n].ref() == old[first].ref()) {
+            old[first] = old[first + 1];
+            for (uint32_t i = first + 1; i <= last; ++i) fresh[n].append(old[i]);
+        }
+        first = last + 1;
     }
 }
 
@@ -81,8 +161,10 @@ TRect TBulkpane::ReflowLineRect(int32_t line, int32_t col)
     r.top = ClampInt(top);
     r.bottom = ClampInt(top + LineHeight);
     if (line >= 0 && uint32_t(line) < Lines->size()) {
-        const _string& s = (*Lines)[uint32_t(line)];
-        r.left = ClampInt((ColumnsBefore(s, col, TabSize) - ColumnsBefore(s, xPos, TabSize)) * CharWidth +
+        const TBPLineArray& lines = *Lines;
+        r.left = ClampInt((ColumnsBefore(lines, uint32_t(line), col, TabSize) -
+                           ColumnsBefore(lines, uint32_t(line), xPos, TabSize)) *
+                              CharWidth +
                           LeftMargin);
     }
     return r;
@@ -92,6 +174,11 @@ void TBulkpane::Reflow(int32_t line, int32_t col, bool all)
 {
     TRect changed;
     int32_t marked = -1;
+    // The line changed from col on: the columns kept for it before col stay.
+    // A plain pass changes the line from col on only, a wrap pass any line.
+    const uint64_t stamp = Lines->Stamp();
+    const uint32_t from = uint32_t(std::max(line, 0)), at = uint32_t(std::max(col, 0));
+    BPLineChangedFrom(*Lines, stamp, from, at);
     const bool passed = BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__, [&] {
         changed = ReflowLineRect(line, col);
         if (WordWrap)
@@ -99,6 +186,7 @@ void TBulkpane::Reflow(int32_t line, int32_t col, bool all)
         else
             PlainPass(line, col, all, marked);
     });
+    BPLineChangedFrom(*Lines, stamp, from, WordWrap ? 0 : at);
     if (!passed) return;
     BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__, [&] {
         InvalidateRect(changed, true);
@@ -141,7 +229,7 @@ void TBulkpane::PlainPass(int32_t line, int32_t col, bool all, int32_t& marked)
             // The line lost its LF (or is empty): join the following lines
             // until it holds one again.
             bool appended = false;
-            bool hasLF = FindLF(s, 0) != npos;
+            bool hasLF = n + 1 < lines.size() && FindLF(s, 0) != npos; // only looked for when a line follows
             while (!hasLF && n + 1 < lines.size()) {
                 const uint32_t at = s.length();
                 s.append(lines[n + 1]);
@@ -165,6 +253,7 @@ void TBulkpane::WrapPass(int32_t line, int32_t col, bool all, int32_t& marked)
 {
     TBPLineArray& lines = *Lines;
     const uint32_t width = uint32_t(std::max(VisibleCols, 0));
+    const uint32_t tab = uint32_t(EffectiveTabSize(TabSize));
     uint32_t n = uint32_t(std::max(line, 0));
     uint32_t c = uint32_t(std::max(col, 0));
     int64_t k = 0;
@@ -208,7 +297,7 @@ void TBulkpane::WrapPass(int32_t line, int32_t col, bool all, int32_t& marked)
             c = 0;
             continue;
         }
-        const uint32_t w = DisplayWidth(s.c_str(), len, TabSize);
+        const uint32_t w = WidthUpTo(s.c_str(), len, tab, width);
         if (lf != npos && w < width) {
             // A hard line that fits.
             --k;
@@ -240,7 +329,7 @@ void TBulkpane::WrapPass(int32_t line, int32_t col, bool all, int32_t& marked)
         // A TAB taken up may reach a later stop on this line than it did at
         // the start of the next: a line that became too wide is examined
         // again, and so broken.
-        if (DisplayWidth(lines[n].c_str(), lines[n].length(), TabSize) > width) continue;
+        if (WidthUpTo(lines[n].c_str(), lines[n].length(), tab, width) > width) continue;
         moveOn();
     }
 }
@@ -248,39 +337,10 @@ void TBulkpane::WrapPass(int32_t line, int32_t col, bool all, int32_t& marked)
 void TBulkpane::WrapBreakLine(uint32_t n, uint32_t width, int32_t& marked)
 {
     TBPLineArray& lines = *Lines;
-    const uint32_t tab = uint32_t(EffectiveTabSize(TabSize));
     const _string& s = lines[n];
     const uint32_t len = s.length();
-    const char* text = s.c_str();
-
-    // p: the first character that does not fit whole.
-    const uint32_t limit = std::min(width, len);
-    uint32_t p = 0;
-    for (uint32_t column = 0; p < limit; ++p) {
-        const uint32_t next = Advance(column, text[p], tab);
-        if (next > width) break;
-        column = next;
-    }
-    // The last break character at or before p (it may stand past the width),
-    // else the line's first one, so that a long word stays whole.
-    uint32_t at = npos;
-    for (uint32_t i = p + 1; i-- > 0;) {
-        if (i < len && IsBreak(text[i])) {
-            at = i;
-            break;
-        }
-    }
-    if (at == npos) {
-        for (uint32_t i = 0; i < len; ++i) {
-            if (IsBreak(text[i])) {
-                at = i;
-                break;
-            }
-        }
-        if (at == npos) return;
-    }
-    const uint32_t b = at + 1;
-    if (b == len) return;
+    const uint32_t b = BreakAfter(s.c_str(), len, width, uint32_t(EffectiveTabSize(TabSize)));
+    if (b == npos) return;
 
     if (marked < 0) marked = int32_t(n);
     // The tail becomes a line of its own, or goes in front of the next line
@@ -292,7 +352,7 @@ void TBulkpane::WrapBreakLine(uint32_t n, uint32_t width, int32_t& marked)
     const _string tail(s, b, npos);
     lines[n + 1].insert(0, tail);
     try {
-        lines[n].resize(b);
+        KeepHead(lines[n], b);
     } catch (...) {
         lines[n + 1].replace(0, tail.length(), "", 0, 0, 0); // private now: cannot fail
         throw;
@@ -353,9 +413,10 @@ void TBulkpane::SetWordWrap(bool on)
         return;
     }
     std::unique_ptr<TBPLineArray> built;
+    std::vector<std::pair<uint32_t, uint32_t>> cuts;
     if (on != WordWrap &&
         !BulkpaneGuard(this, BP_SOURCE_BULKPANE, __LINE__,
-                       [&] { built.reset(on ? WrapAllLines() : UnwrapAllLines()); }))
+                       [&] { built.reset(on ? WrapAllLines(cuts) : UnwrapAllLines()); }))
         return;
 
     if (HasSelection) InvertRange(CaretLine, CaretCol, AnchorLine, AnchorCol);
@@ -364,9 +425,11 @@ void TBulkpane::SetWordWrap(bool on)
     // The anchor must keep indexing an existing line of the new array.
     AnchorLine = AnchorCol = 0;
     if (built) {
+        if (!on) JoinInPlace(*Lines, *built);
         delete Lines;
         Lines = built.release();
         WordWrap = on;
+        for (const auto& [line, keep] : cuts) (*Lines)[line].resize(keep); // its only handle: cannot fail
     }
 
     UpdateScrollRanges();
@@ -380,9 +443,10 @@ void TBulkpane::SetWordWrap(bool on)
 
 // The lines move one by one to the new array, each wrapped as it arrives, so
 // every change falls at the end of the new array. The old handles keep
-// sharing their text until the new array replaces them; a line that a pass
-// changes is copied then.
-TBPLineArray* TBulkpane::WrapAllLines()
+// sharing their text until the new array replaces them: a line that stays
+// whole is shared, and the pieces of a broken one are built from its text
+// directly, each in a block of its own size.
+TBPLineArray* TBulkpane::WrapAllLines(std::vector<std::pair<uint32_t, uint32_t>>& cuts)
 {
     TBPLineArray* const old = Lines;
     auto fresh = std::make_unique<TBPLineArray>();
@@ -398,16 +462,51 @@ TBPLineArray* TBulkpane::WrapAllLines()
     Lines = fresh.get();
 
     const TBPLineArray& from = *old;
+    const uint32_t width = uint32_t(std::max(VisibleCols, 0));
+    const uint32_t tab = uint32_t(EffectiveTabSize(TabSize));
     int32_t marked = -1;
     for (uint32_t i = 0; i < from.size(); ++i) {
-        fresh->push_back(from[i]);
-        WrapPass(int32_t(fresh->size() - 1), 0, true, marked);
+        const _string& line = from[i];
+        const uint32_t len = line.length();
+        const char* text = line.c_str();
+        // A hard line (or the last line) with no other LF, after a hard line:
+        // the pass over it, which begins at the line before and leaves that
+        // one as it is, only breaks it again and again, each tail at the end
+        // of the array. That is done here without copying each tail.
+        const bool alone = len > 0 && (fresh->empty() || EndsWithLF(fresh->back())) &&
+                           (EndsWithLF(line) || i + 1 == from.size()) && !std::memchr(text, '\n', len - 1);
+        if (!alone) {
+            fresh->push_back(line);
+            WrapPass(int32_t(fresh->size() - 1), 0, true, marked);
+            continue;
+        }
+        uint32_t at = 0; // start of the rest of the line
+        for (;;) {
+            const uint32_t b = WidthUpTo(text + at, len - at, tab, width) > width
+                                   ? BreakAfter(text + at, len - at, width, tab)
+                                   : npos;
+            if (b == npos) break;
+            // The first piece keeps the line's block when that one is its
+            // own and less than twice the size the piece needs: it is cut
+            // once the switch is complete, and grows back in place when
+            // word wrap goes off again.
+            if (at == 0 && line.ref_count() == 1 && line.capacity() <= 2 * FittingCapacity(b)) {
+                cuts.emplace_back(fresh->size(), b);
+                fresh->push_back(line);
+            } else {
+                fresh->push_back(_string(text + at, text + at + b));
+            }
+            at += b;
+        }
+        fresh->push_back(at == 0 ? line : _string(text + at, text + len));
     }
     return fresh.release();
 }
 
 // Joins the soft pieces of every paragraph into one line again; a paragraph
-// of one piece shares its text.
+// of one piece shares its text. A first piece whose own block has room for
+// its whole paragraph is shared for now and joined in place by JoinInPlace
+// once the new array is complete.
 TBPLineArray* TBulkpane::UnwrapAllLines()
 {
     const TBPLineArray& from = *Lines;
@@ -416,13 +515,11 @@ TBPLineArray* TBulkpane::UnwrapAllLines()
     fresh->reserve(count);
 
     for (uint32_t first = 0; first < count;) {
-        // The paragraph runs to its first piece with LF, or to the end.
-        uint32_t last = first;
-        uint64_t total = from[first].length();
-        while (!EndsWithLF(from[last]) && last + 1 < count)
-            total += from[++last].length();
+        const uint32_t last = ParagraphEnd(from, first);
+        uint64_t total = 0;
+        for (uint32_t i = first; i <= last; ++i) total += from[i].length();
         fresh->push_back(from[first]);
-        if (last > first) {
+        if (last > first && !(from[first].ref_count() == 2 && from[first].capacity() > total)) {
             _string& line = fresh->back();
             // Room for the whole paragraph at once, instead of growing the
             // line with every piece.

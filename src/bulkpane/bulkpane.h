@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "hstring.h"
 #include "bplines.h"
@@ -81,6 +83,16 @@ bool BulkpaneGuard(TWindow* owner, const char* source, int line, F&& body)
     }
     return false;
 }
+
+// DisplayWidth of the first n characters (at most its length) of line
+// `line`. For a long line the columns at fixed steps along it are kept while
+// the array's handles and the line's record stay as they were, so it is
+// measured from the nearest step only.
+uint32_t BPLineWidth(const TBPLineArray& lines, uint32_t line, uint32_t n, int32_t tabSize);
+// Line `line` was changed in place from column col on, its text before col
+// unchanged, and the array's handles were those of `stamp` before: the kept
+// columns up to col stay valid for its new text and handles.
+void BPLineChangedFrom(const TBPLineArray& lines, uint64_t stamp, uint32_t line, uint32_t col);
 
 class TBulkpane : public TWindow {
 public:
@@ -280,7 +292,9 @@ protected:
     bool WrapTakeUp(uint32_t n, int64_t room, int32_t& marked);
     // SetWordWrap's two conversions: the document's other form as a new
     // array (the caller owns it); Lines is left as it was, also on failure.
-    TBPLineArray* WrapAllLines();
+    // A new line listed in `cuts` (index, length) still holds its whole old
+    // line and is cut to that length once the old array is gone.
+    TBPLineArray* WrapAllLines(std::vector<std::pair<uint32_t, uint32_t>>& cuts);
     TBPLineArray* UnwrapAllLines();
 
     // -- undo and redo --

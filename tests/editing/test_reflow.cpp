@@ -282,4 +282,78 @@ TEST_F(EditTest, EditsUnderWordWrapKeepOffsetsAndRows)
     EXPECT_EQ(Text(), (Lines{"x"}));
 }
 
+// Switching word wrap on gives the lines of the documented steps (each old
+// line appended to the new array, then a pass from its line to the end),
+// over random documents: words, blanks, TABs and hyphens, long words, long
+// paragraphs, empty lines, a last line with and without LF, every width.
+TEST_F(EditTest, SwitchingWordWrapOnGivesTheLinesOfOnePassPerLine)
+{
+    const std::string pieces[] = {"a", "bb", "ccc", "ddddd", "eeeeeeeeeeeee", " ", "  ", "\t", "-", "x-y"};
+    uint64_t seed = 99;
+    auto next = [&](uint32_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(seed >> 33) % n;
+    };
+    for (int round = 0; round < 300; ++round) {
+        Lines lines;
+        const uint32_t count = 1 + next(6);
+        for (uint32_t i = 0; i < count; ++i) {
+            std::string l;
+            const uint32_t parts = next(5) == 0 ? next(60) : next(8);
+            for (uint32_t k = 0; k < parts; ++k) l += pieces[next(10)];
+            if (i + 1 < count || next(2) || l.empty()) l += "\n";
+            lines.push_back(l);
+        }
+        if (lines.back().back() == '\n' && next(3) == 0) lines.push_back(""); // the place after a final LF
+        const int32_t width = int32_t(next(14));
+        const int16_t tab = int16_t(1 + next(5));
+        SCOPED_TRACE(testing::Message() << "round " << round << " width " << width << " tab " << tab);
+
+        SetText(lines);
+        W->VisibleCols = width;
+        W->TabSize = tab;
+        W->SetWordWrap(true);
+        const Lines wrapped = Text();
+
+        W->SetWordWrap(false);
+        EXPECT_EQ(Text(), lines);
+        panetest::SetLines(*W, {lines[0]});
+        W->WordWrap = true;
+        W->Reflow(0, 0, true);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            W->Lines->push_back(panetest::Bytes(lines[i]));
+            W->Reflow(int32_t(W->Lines->size() - 1), 0, true);
+        }
+        ASSERT_EQ(Text(), wrapped);
+        W->WordWrap = false;
+    }
+}
+
+// A long paragraph broken into rows: every row has a block of its own size,
+// not one as large as the rest of its paragraph, whether the switch or a
+// re-wrap of the whole document breaks it.
+TEST_F(EditTest, BrokenRowsHaveBlocksOfTheirOwnSize)
+{
+    std::string paragraph;
+    while (paragraph.size() < 20000) paragraph += "word\tand more ";
+    struct Case {
+        const char* name;
+        bool rewrap; // the re-wrap of the whole document after a width change
+    };
+    for (const Case& c : {Case{"switch", false}, Case{"re-wrap", true}}) {
+        SCOPED_TRACE(c.name);
+        SetText({paragraph + "\n", "end"});
+        W->VisibleCols = 30;
+        W->SetWordWrap(true);
+        if (c.rewrap) {
+            W->VisibleCols = 25;
+            W->Reflow(0, 0, true);
+        }
+        ASSERT_GT(W->Lines->size(), 500u);
+        EXPECT_EQ(Joined(), paragraph + "\nend");
+        for (uint32_t i = 0; i < W->Lines->size(); ++i)
+            ASSERT_LE((*W->Lines)[i].capacity(), 2 * ((*W->Lines)[i].length() + 1 + kStringSlack)) << i;
+    }
+}
+
 } // namespace

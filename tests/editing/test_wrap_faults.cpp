@@ -22,6 +22,10 @@ const SwitchCase kSwitches[] = {
     {"OffPieces", false, {"aaaa bbbb ", "cccc\n"}, 12, 12, false},
     {"OffParagraphs", false, {"aaaa bbbb ", "cccc dddd\n", "ee\n", "ffff gggg ", "hhhh"}, 27, 12, true},
     {"OffNoFinalLF", false, {"aaaa ", "bbbb ", "cccc ", "dd"}, 3, 17, true},
+    // A paragraph longer than its first piece's block has room for.
+    {"OffLongParagraph", false,
+     {"aaaa ", "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb ", "cccccccccccccccccccccccccccccccccccccccc\n", "dd"},
+     30, 70, true},
 };
 
 void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
@@ -83,7 +87,9 @@ TEST_P(WrapSwitchFaults, FailedAllocationLeavesTheOldFormOrTheNewWhole)
     const unsigned long long count = HStrAllocationCount() - start;
     ASSERT_EQ(W->WordWrap, c.on);
     ASSERT_TRUE(PwMessageBoxCalls().empty());
-    ASSERT_GT(count, 0u);
+    // Pieces joined within their first piece's block allocate nothing:
+    // then there is no failure to strike.
+    if (count == 0) return;
     const Lines switched = Text();
     ASSERT_EQ(Joined(), text);
 

@@ -119,6 +119,96 @@ TEST_F(SearchTest, SearchRules)
     }
 }
 
+namespace {
+
+// The rule of the search, candidate by candidate: the first column from
+// (line, col) in the direction whose bytes match (folding only 'a'-'z') and
+// pass the whole-word test (an empty text matches at the first column
+// examined); the match's offset or -1.
+int64_t PlainSearch(const std::vector<std::string>& lines, int32_t line, int32_t col, const std::string& text,
+                    bool matchCase, bool wholeWord, bool up)
+{
+    auto fold = [&](unsigned char c) { return !matchCase && c >= 'a' && c <= 'z' ? c - 32 : c; };
+    auto letter = [](unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto passes = [&](const std::string& s, size_t c) {
+        if (c + text.size() > s.size()) return false;
+        for (size_t i = 0; i < text.size(); ++i)
+            if (fold(static_cast<unsigned char>(s[c + i])) != fold(static_cast<unsigned char>(text[i]))) return false;
+        if (wholeWord && !text.empty()) {
+            if (c > 0 && letter(static_cast<unsigned char>(s[c - 1]))) return false;
+            if (c + text.size() < s.size() && letter(static_cast<unsigned char>(s[c + text.size()]))) return false;
+        }
+        return true;
+    };
+    std::vector<int64_t> starts(1, 0);
+    for (const std::string& l : lines) starts.push_back(starts.back() + int64_t(l.size()));
+    for (int32_t l = line; l >= 0 && l < int32_t(lines.size()); l += up ? -1 : 1) {
+        const std::string& s = lines[size_t(l)];
+        const int64_t len = int64_t(s.size());
+        if (!up) {
+            for (int64_t c = l == line ? col : 0; c < len; ++c)
+                if (passes(s, size_t(c))) return starts[size_t(l)] + c;
+        } else {
+            for (int64_t c = std::min<int64_t>(l == line ? col : len, len - 1); c >= 0; --c)
+                if (passes(s, size_t(c))) return starts[size_t(l)] + c;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// The search against its rule over random texts: lines of every length
+// around the scan's blocks of sixteen columns, letters of both cases, bytes
+// that one bit away from a letter are no letter ('@', '`', '[', '{', high
+// bytes), NULs; texts taken from the lines with their case changed or made
+// up; both case modes, whole words or not, both directions.
+TEST_F(SearchTest, SearchMatchesItsRuleOverRandomTexts)
+{
+    const std::string alphabet = std::string("aAbBzZ \t-@`[{\xe1\xc1\xff", 16) + std::string(1, '\0');
+    uint64_t seed = 12345;
+    auto next = [&](uint32_t n) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return uint32_t(seed >> 33) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        std::vector<std::string> lines;
+        const uint32_t count = 1 + next(4);
+        for (uint32_t i = 0; i < count; ++i) {
+            std::string l;
+            const uint32_t len = next(4) == 0 ? next(120) : next(40);
+            for (uint32_t k = 0; k < len; ++k) l.push_back(alphabet[next(uint32_t(alphabet.size()))]);
+            if (i + 1 < count || next(2)) l.push_back('\n');
+            lines.push_back(l);
+        }
+        SetText(lines);
+        uint32_t total = 0;
+        for (const std::string& l : lines) total += uint32_t(l.size());
+        for (int probe = 0; probe < 20; ++probe) {
+            std::string text;
+            const std::string& from = lines[next(count)];
+            const uint32_t n = next(3) == 0 ? next(20) : 1 + next(6);
+            if (next(3) && !from.empty()) {
+                const uint32_t at = next(uint32_t(from.size()));
+                text = from.substr(at, n);
+                for (char& ch : text)
+                    if (next(2) && ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'))) ch ^= 0x20;
+            } else {
+                for (uint32_t k = 0; k < n; ++k) text.push_back(alphabet[next(uint32_t(alphabet.size()) - 1)]);
+            }
+            text = text.substr(0, std::strlen(text.c_str())); // the search text ends at a NUL
+            const bool matchCase = next(2), wholeWord = next(3) == 0, up = next(2);
+            const uint32_t offset = next(total + 1);
+            int32_t line, col;
+            W->OffsetToLineCol(offset, line, col);
+            SCOPED_TRACE(testing::Message() << "round " << round << " probe " << probe << " offset " << offset
+                                            << " case " << matchCase << " whole " << wholeWord << " up " << up);
+            const int64_t expected = PlainSearch(lines, line, col, text, matchCase, wholeWord, up);
+            ASSERT_EQ(W->Search(int32_t(offset), text.c_str(), matchCase, wholeWord, up), expected);
+        }
+    }
+}
+
 TEST_F(SearchTest, SearchFromAnOffsetAndAtTheEndOfALastLineWithoutLf)
 {
     SetText({"one two\n", "two one"});

@@ -3,6 +3,8 @@
 // switch, seen through the scroll-bar state and the caret's place.
 #include "fixture.h"
 
+#include <functional>
+
 namespace {
 
 std::vector<std::string> ShortThenLong(int shortLines, int longLines, int width)
@@ -146,5 +148,61 @@ TEST_F(ReachTest, WheelOverTheScrollBarsScrollsAsOverTheText)
         PwProcessEvents();
         EXPECT_EQ(W->Scroller->YPos, 20);
         EXPECT_EQ(W->Scroller->XPos, 5);
+    }
+}
+
+// Long lines keep columns along them between measurements: after every kind
+// of edit, anywhere on the line, the caret's place and the horizontal range
+// are those of the line's text as it is now.
+TEST_F(ReachTest, ColumnsOfALongLineFollowItsEdits)
+{
+    std::string line;
+    for (int i = 0; line.size() < 600000; ++i) line += i % 7 == 0 ? "ab\t" : "word ";
+    Load({"top\n", line + "\n", "end"});
+    W->TabSize = 4;
+    auto expectColumns = [&](const char* step) {
+        SCOPED_TRACE(step);
+        W->UpdateCaret(true);
+        Repaint();
+        const TBPLineArray& lines = *W->Lines;
+        int64_t widest = 0;
+        for (uint32_t l = 0; l < lines.size(); ++l)
+            widest = std::max<int64_t>(widest, DisplayWidth(lines[l].c_str(), lines[l].length(), W->TabSize));
+        EXPECT_EQ(W->Scroller->XRange, std::max<int64_t>(0, widest - W->VisibleCols));
+        const _string& at = lines[uint32_t(W->CaretLine)];
+        const int64_t column = DisplayWidth(at.c_str(), uint32_t(W->CaretCol), W->TabSize);
+        EXPECT_EQ(PwGetCaretState().X, (column - W->Scroller->XPos) * W->CharWidth + W->LeftMargin);
+    };
+    struct Edit {
+        const char* name;
+        uint32_t offset; // where the caret goes first (0xFFFFFFFF: the end)
+        std::function<void()> change;
+    };
+    const uint32_t lineStart = 4;
+    const std::vector<Edit> edits = {
+        {"measure at the end", 0xFFFFFFFFu, [] {}},
+        {"type at the end", 0xFFFFFFFFu, [&] { W->InsertText("x\ty"); }},
+        {"TAB near the start", lineStart + 3, [&] { W->InsertText("\t"); }},
+        {"delete in the middle", lineStart + 300001, [&] {
+             W->SetSelectionOffsets(lineStart + 300001, lineStart + 300004);
+             W->DeleteSelection();
+         }},
+        {"type over a TAB", lineStart + 2, [&] { W->TypeOverText("z"); }},
+        {"undo", 0xFFFFFFFFu, [&] { W->Undo(); }},
+        {"redo", 0xFFFFFFFFu, [&] { W->Redo(); }},
+        {"split with an LF", lineStart + 200000, [&] { W->InsertText("\n"); }},
+        {"join again", lineStart + 200000, [&] {
+             W->SetSelectionOffsets(lineStart + 200000, lineStart + 200001);
+             W->DeleteSelection();
+         }},
+        {"other tab size", 0xFFFFFFFFu, [&] { W->TabSize = 3; }},
+    };
+    for (const Edit& e : edits) {
+        W->SetCaretOffset(e.offset);
+        expectColumns(e.name); // measured before the change
+        e.change();
+        expectColumns(e.name);
+        W->SetCaretOffset(lineStart + 100000);
+        expectColumns(e.name);
     }
 }
