@@ -92,6 +92,9 @@ struct LoadWindow {
         double t1 = BenchNow();
         if (pressing) Frame->KillTimer(kPressTimer);
         PwProcessEvents();
+        if (std::getenv("PW_BENCH_DEBUG"))
+            std::fprintf(stderr, "bar paints %d %d\n", PwScrollBarPaints(Pane->HWindow, SB_VERT),
+                         PwScrollBarPaints(Pane->HWindow, SB_HORZ));
         return t1 - t0;
     }
     TPressFrame* Frame;
@@ -141,7 +144,8 @@ PW_BENCH(LoadWithCtrlEnd)
         long endPos = 0;
         for (int i = 0; i < kRuns; ++i) {
             plain.push_back(win.Open(path, false));
-            pressed.push_back(win.Open(path, true));
+            const char* every = std::getenv("PW_BENCH_PRESS_MS");
+            pressed.push_back(win.Open(path, true, every ? uint(std::atoi(every)) : 100));
             presses = win.Frame->Presses;
             endPos = win.Pane->Scroller->YPos;
         }

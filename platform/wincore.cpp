@@ -1047,8 +1047,12 @@ class PwScrollBar : public QScrollBar {
     if (change == SliderValueChange || change == SliderRangeChange) {
       Look now = Current();
       if (Known && now == Shown) return;  // drawn (or about to be) as it is
+      const bool sameEnds = Known && now.AtMin == Shown.AtMin && now.AtMax == Shown.AtMax;
+      const QRect moved = (Shown.Thumb | now.Thumb).adjusted(-2, -2, 2, 2);
       Shown = now;
       Known = true;
+      // Only the thumb moved: the track around it stays as it is.
+      if (sameEnds) return update(moved);
     }
     QScrollBar::sliderChange(change);
   }
