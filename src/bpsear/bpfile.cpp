@@ -374,7 +374,7 @@ void TBulkpaneSearch::PumpPoint(uint32_t stored)
     // The line starts stay known up to the lines stored (a few lines at a
     // time), so that the first move to the end after the load, or during
     // it, does not walk the whole text.
-    if (Lines) LineColToOffset(static_cast<int32_t>(Lines->size()), 0);
+    if (Lines) Lines->KnowStartsToEnd();
     UpdateScrollRanges();
     uint32_t near = 2u * static_cast<uint32_t>(VisibleLines) +
                     static_cast<uint32_t>(Scroller ? Scroller->YPos : 0);

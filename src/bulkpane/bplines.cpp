@@ -317,6 +317,11 @@ std::uint32_t* TBPLineArray::ExtendStarts(size_type count, bool stop, std::uint3
     return Starts;
 }
 
+void TBPLineArray::KnowStartsToEnd() const noexcept {
+    CheckWatched();
+    ExtendStarts(size() + 1);
+}
+
 std::uint32_t BPLineColToOffset(const TBPLineArray& lines, std::int32_t line, std::int32_t column) {
     std::uint32_t count = line < 0 ? 0 : static_cast<std::uint32_t>(line);
     if (count > lines.size()) count = lines.size();

@@ -131,6 +131,10 @@ public:
     // assignment, writable iterators), not with edits inside a line. Lets a
     // cache over the lines tell whether someone else changed them.
     std::uint64_t Stamp() const noexcept { return Stamp_; }
+    // Makes the starts known up to the end of the text as far as memory
+    // allows, without ever walking the lines otherwise: a load keeps them
+    // known a few lines at a time.
+    void KnowStartsToEnd() const noexcept;
     // Internal to the conversions (bplines.cpp).
     void CheckWatched() const noexcept;
     std::uint32_t* ExtendStarts(size_type count, bool stop = false, std::uint32_t stopAbove = 0) const;
