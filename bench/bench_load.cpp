@@ -142,6 +142,9 @@ PW_BENCH(LoadWithCtrlEnd)
         LoadWindow win;
         int presses = 0;
         long endPos = 0;
+        // Every measured open follows one that filled the heap, as the first
+        // open of a fresh process does not.
+        win.Open(path, false);
         for (int i = 0; i < kRuns; ++i) {
             plain.push_back(win.Open(path, false));
             const char* every = std::getenv("PW_BENCH_PRESS_MS");
@@ -149,10 +152,13 @@ PW_BENCH(LoadWithCtrlEnd)
             presses = win.Frame->Presses;
             endPos = win.Pane->Scroller->YPos;
         }
-        BenchReport("open, no keys", size, Fmt("%.2f s, %.0f lines", Median(plain), double(win.Pane->Lines->size())));
+        BenchReport("open, no keys", size,
+                    Fmt("%.2f s, %.0f lines (runs: ", Median(plain), double(win.Pane->Lines->size())) +
+                        Fmt("%.2f, %.2f, %.2f s)", plain[0], plain[1], plain[2]));
         BenchReport("open, Ctrl+End every 100 ms", size,
                     Fmt("%.2f s (%.2fx the untouched), ", Median(pressed), Median(pressed) / Median(plain)) +
-                        Fmt("%.0f presses, view at line %.0f", presses, double(endPos)));
+                        Fmt("%.0f presses, view at line %.0f", presses, double(endPos)) +
+                        Fmt(" (runs: %.2f, %.2f, %.2f s)", pressed[0], pressed[1], pressed[2]));
     }
 }
 
