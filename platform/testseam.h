@@ -110,6 +110,8 @@ struct PwThumb {
   int Offset, Length, Track;
 };
 PwThumb PwGetScrollThumb(HWND hwnd, int bar);
+// How many times that bar has painted itself (0 without that bar).
+int PwScrollBarPaints(HWND hwnd, int bar);
 
 // ---- time and waiting
 // With a clock hook the layer's tick count (GetTickCount, message times)

@@ -1017,6 +1017,57 @@ void PwWidget::moveEvent(QMoveEvent*) {
 // ---------------------------------------------------------------- scroll bars
 namespace {
 
+// A scroll bar that repaints on a new value or range only when its pixels
+// change: while a long load grows the range, a scaled thumb position moves
+// at every pump point, but its box seldom moves by a pixel.
+class PwScrollBar : public QScrollBar {
+ public:
+  using QScrollBar::QScrollBar;
+  int Paints = 0;
+
+ protected:
+  // What a value or range decides of the bar's pixels: the thumb's box and
+  // whether the thumb stands at either end (a style may draw the arrow at
+  // that end as disabled).
+  struct Look {
+    QRect Thumb;
+    bool AtMin = false, AtMax = false;
+    bool operator==(const Look&) const = default;
+  };
+  Look Current() const {
+    QStyleOptionSlider opt;
+    initStyleOption(&opt);
+    Look look;
+    look.Thumb = style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+    look.AtMin = opt.sliderPosition <= opt.minimum;
+    look.AtMax = opt.sliderPosition >= opt.maximum;
+    return look;
+  }
+  void sliderChange(SliderChange change) override {
+    if (change == SliderValueChange || change == SliderRangeChange) {
+      Look now = Current();
+      if (Known && now == Shown) return;  // drawn (or about to be) as it is
+      const bool sameEnds = Known && now.AtMin == Shown.AtMin && now.AtMax == Shown.AtMax;
+      const QRect moved = (Shown.Thumb | now.Thumb).adjusted(-2, -2, 2, 2);
+      Shown = now;
+      Known = true;
+      // Only the thumb moved: the track around it stays as it is.
+      if (sameEnds) return update(moved);
+    }
+    QScrollBar::sliderChange(change);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    Shown = Current();
+    Known = true;
+    ++Paints;
+    QScrollBar::paintEvent(e);
+  }
+
+ private:
+  Look Shown;
+  bool Known = false;
+};
+
 void SendScroll(PwWnd* w, int bar, uint code, int pos) {
   SendMessage(w->Handle, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(code, pos), 0);
 }
@@ -1061,7 +1112,7 @@ class PwBarFilter : public QObject {
 };
 
 void MakeBar(PwWnd* w, int bar) {
-  auto* sb = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w->Widget);
+  auto* sb = new PwScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w->Widget);
   sb->setFocusPolicy(Qt::NoFocus);
   w->Bar[bar] = sb;
   HWND h = w->Handle;
@@ -1969,6 +2020,12 @@ std::string PwShownWindowText(HWND hwnd) {
 
 std::string PwWindowTextAsShown(const char* text) {
   return PwWindowText(text, -1).toUtf8().toStdString();
+}
+
+int PwScrollBarPaints(HWND hwnd, int bar) {
+  PwWnd* w = Rec(hwnd);
+  if (!w || (bar != SB_HORZ && bar != SB_VERT) || !w->Bar[bar]) return 0;
+  return static_cast<PwScrollBar*>(w->Bar[bar])->Paints;
 }
 
 PwThumb PwGetScrollThumb(HWND hwnd, int bar) {

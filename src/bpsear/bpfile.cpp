@@ -371,6 +371,10 @@ void TBulkpaneSearch::Open(const char* name)
 // ---------------------------------------------------------------- the load
 void TBulkpaneSearch::PumpPoint(uint32_t stored)
 {
+    // The line starts stay known up to the lines stored (a few lines at a
+    // time), so that the first move to the end after the load, or during
+    // it, does not walk the whole text.
+    if (Lines) Lines->KnowStartsToEnd();
     UpdateScrollRanges();
     uint32_t near = 2u * static_cast<uint32_t>(VisibleLines) +
                     static_cast<uint32_t>(Scroller ? Scroller->YPos : 0);

@@ -103,17 +103,25 @@ TBPLineArray& TBPLineArray::operator=(const TBPLineArray& x) {
     return *this;
 }
 
+// The block grows where it is, as far as the system can manage: realloc
+// remaps a large block instead of copying it, so that growing by fixed steps
+// does not copy every handle at each step. On failure the block stays as it
+// was.
+void TBPLineArray::Regrow(std::uint64_t newCap) {
+    if (newCap > 0xFFFFFFFFull) throw xalloc(kLineArrayError, static_cast<std::size_t>(newCap * sizeof(_string)));
+    std::size_t bytes = static_cast<std::size_t>(newCap) * sizeof(_string);
+    std::size_t used = static_cast<std::size_t>(End - Begin);
+    void* block = std::realloc(static_cast<void*>(Begin), bytes ? bytes : 1);
+    if (!block) throw xalloc(kLineArrayError, bytes);
+    Begin = static_cast<_string*>(block);
+    End = Begin + used;
+    EndOfStorage = Begin + newCap;
+}
+
 _string* TBPLineArray::GrowWithGap(iterator position, size_type n, std::uint64_t newCap) {
-    _string* block = Allocate(newCap);
     std::size_t before = static_cast<std::size_t>(position - Begin);
-    std::size_t after = static_cast<std::size_t>(End - position);
-    Relocate(block, Begin, before);
-    Relocate(block + before + n, position, after);
-    std::free(Begin);
-    Begin = block;
-    End = block + before + n + after;
-    EndOfStorage = block + newCap;
-    return block + before;
+    Regrow(newCap);
+    return OpenGap(Begin + before, n);
 }
 
 _string* TBPLineArray::OpenGap(iterator position, size_type n) noexcept {
@@ -208,14 +216,7 @@ TBPLineArray::iterator TBPLineArray::erase(iterator first, iterator last) noexce
 }
 
 void TBPLineArray::reserve(size_type n) {
-    if (capacity() >= n) return;
-    _string* block = Allocate(n);
-    size_type sz = size();
-    Relocate(block, Begin, sz);
-    std::free(Begin);
-    Begin = block;
-    End = block + sz;
-    EndOfStorage = block + n;
+    if (capacity() < n) Regrow(n);
 }
 
 void TBPLineArray::swap(TBPLineArray& other) noexcept {
@@ -258,10 +259,22 @@ std::uint32_t DisplayWidth(const char* text, std::uint32_t n, std::int32_t tabSi
 // Line start cache
 
 void TBPLineArray::CheckWatched() const noexcept {
+    // The lines handed out since the last conversion: the first whose length
+    // no longer fits the starts ends them.
+    for (int r = 0; r < Runs; ++r)
+        for (size_type i = RunFirst[r]; i <= RunLast[r] && i + 1 < StartsValid; ++i)
+            if (Begin[i].length() != Starts[i + 1] - Starts[i]) {
+                StartsValid = i + 1;
+                break;
+            }
+    Runs = 0;
     for (int k = 0; k < kWatched; ++k) {
         size_type i = WatchLine[k];
-        if (WatchLen[k] == kUnwatched || i >= size() || i + 1 >= StartsValid) continue;
-        if (Begin[i].length() != WatchLen[k]) {
+        if (i >= size() || i + 1 >= StartsValid) continue;
+        if (WatchLen[k] == kUnwatched) {
+            // Handed out while its end was known, and checked just now.
+            WatchLen[k] = Begin[i].length();
+        } else if (Begin[i].length() != WatchLen[k]) {
             StartsValid = i + 1;
             WatchLen[k] = kUnwatched;
         }
@@ -302,6 +315,11 @@ std::uint32_t* TBPLineArray::ExtendStarts(size_type count, bool stop, std::uint3
     for (int k = 0; k < kWatched; ++k)
         if (WatchLine[k] + 1 >= from && WatchLine[k] + 1 < v) WatchLen[k] = Begin[WatchLine[k]].length();
     return Starts;
+}
+
+void TBPLineArray::KnowStartsToEnd() const noexcept {
+    CheckWatched();
+    ExtendStarts(size() + 1);
 }
 
 std::uint32_t BPLineColToOffset(const TBPLineArray& lines, std::int32_t line, std::int32_t column) {

@@ -86,18 +86,41 @@ public:
     // Starts[i] is the offset of line i for i < StartsValid (Starts[0] = 0);
     // BPLineColToOffset and BPOffsetToLineCol extend it lazily and give
     // exactly the results of the walk from the first line. Every change of
-    // the array forgets the starts after the first line it can affect. The
-    // last few lines handed out writable are watched: when one of them
-    // changed its length later (through a reference kept across a
-    // conversion), the starts after it are forgotten before they are used.
+    // the array forgets the starts after the first line it can affect. A
+    // line handed out writable may change its length before the next
+    // conversion: the lines handed out since the last one are noted as a few
+    // runs, and the next conversion checks their lengths against the starts
+    // (a screen of lines costs a screen of checks, not the walk from the
+    // top); when there is no room to note one, the starts after it are
+    // forgotten at once. The last few lines handed out writable are also
+    // watched: when one of them changed its length later (through a
+    // reference kept across a conversion), the starts after it are forgotten
+    // before they are used.
     static constexpr int kWatched = 4;
+    static constexpr int kRuns = 4;
     void Touch(size_type i) const noexcept {
-        if (StartsValid > i + 1) StartsValid = i + 1;
+        if (i + 1 < StartsValid) NoteTouched(i);
         for (int k = 0; k < kWatched; ++k)
             if (WatchLine[k] == i) return;
         WatchNext = (WatchNext + 1) % kWatched;
         WatchLine[WatchNext] = i;
         WatchLen[WatchNext] = kUnwatched;
+    }
+    // Line i, whose end is known, goes into a run that reaches it.
+    void NoteTouched(size_type i) const noexcept {
+        for (int k = Runs; k-- > 0;) {
+            if (i + 1 >= RunFirst[k] && i <= RunLast[k] + 1) {
+                if (i < RunFirst[k]) RunFirst[k] = i;
+                if (i > RunLast[k]) RunLast[k] = i;
+                return;
+            }
+        }
+        if (Runs < kRuns) {
+            RunFirst[Runs] = RunLast[Runs] = i;
+            ++Runs;
+            return;
+        }
+        StartsValid = i + 1;
     }
     void ForgetStarts(size_type keep) const noexcept {
         Restamp();
@@ -108,6 +131,10 @@ public:
     // assignment, writable iterators), not with edits inside a line. Lets a
     // cache over the lines tell whether someone else changed them.
     std::uint64_t Stamp() const noexcept { return Stamp_; }
+    // Makes the starts known up to the end of the text as far as memory
+    // allows, without ever walking the lines otherwise: a load keeps them
+    // known a few lines at a time.
+    void KnowStartsToEnd() const noexcept;
     // Internal to the conversions (bplines.cpp).
     void CheckWatched() const noexcept;
     std::uint32_t* ExtendStarts(size_type count, bool stop = false, std::uint32_t stopAbove = 0) const;
@@ -122,13 +149,19 @@ private:
     mutable size_type WatchLine[kWatched] = {kUnwatched, kUnwatched, kUnwatched, kUnwatched};
     mutable std::uint32_t WatchLen[kWatched] = {kUnwatched, kUnwatched, kUnwatched, kUnwatched};
     mutable int WatchNext = 0;
+    mutable size_type RunFirst[kRuns] = {}; // lines handed out writable since
+    mutable size_type RunLast[kRuns] = {};  // the last conversion, ends known
+    mutable int Runs = 0;
     static std::uint64_t NextStamp() noexcept;
     void Restamp() const noexcept { Stamp_ = NextStamp(); }
     mutable std::uint64_t Stamp_ = NextStamp();
 
     static _string* Allocate(std::uint64_t n); // raw block; throws xalloc on failure
-    // Builds a new block of newCap: handles before position, then a gap of n
-    // raw slots, then the rest; frees the old block. Returns the gap.
+    // Makes the block hold exactly newCap handles (no fewer than size()),
+    // keeping them; throws xalloc on failure, the array unchanged.
+    void Regrow(std::uint64_t newCap);
+    // Grows the block to newCap: handles before position, then a gap of n
+    // raw slots, then the rest. Returns the gap.
     _string* GrowWithGap(iterator position, size_type n, std::uint64_t newCap);
     // Opens a gap of n raw slots at position within the block (room assured).
     _string* OpenGap(iterator position, size_type n) noexcept;

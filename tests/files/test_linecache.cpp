@@ -3,8 +3,10 @@
 // array in between.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "bplines.h"
 
@@ -73,7 +75,7 @@ TEST(LineStartCache, MatchesTheWalkAcrossEveryKindOfChange)
     for (int i = 0; i < 300; ++i) a.push_back(Line(rng));
     for (int step = 0; step < 3000; ++step) {
         uint32_t n = a.size();
-        switch (rng() % 9) {
+        switch (rng() % 10) {
         case 0: a.push_back(Line(rng)); break;
         case 1: if (n > 1) a.pop_back(); break;
         case 2: a.insert(a.begin() + rng() % (n + 1), Line(rng)); break;
@@ -90,6 +92,18 @@ TEST(LineStartCache, MatchesTheWalkAcrossEveryKindOfChange)
         }
         case 7: if (n) a.back().append('z'); break;
         case 8: if (n) a.front().resize(0); break;
+        case 9: {
+            // Several lines handed out writable, here and there, one of
+            // them changed before the next conversion.
+            if (!n) break;
+            std::vector<_string*> held;
+            for (int k = int(rng() % 8); k >= 0; --k) {
+                uint32_t at = rng() % n;
+                for (uint32_t j = at; j < std::min<uint32_t>(n, at + 1 + rng() % 4); ++j) held.push_back(&a[j]);
+            }
+            held[rng() % held.size()]->append(_string("changed"));
+            break;
+        }
         }
         ExpectSame(a, rng, 4);
     }
@@ -107,5 +121,29 @@ TEST(LineStartCache, EmptyLinesAndTheEnd)
     a.push_back(_string("ab"));
     a.push_back(_string(""));
     std::mt19937 rng(1);
+    ExpectSame(a, rng, 50);
+}
+
+// Reading the lines of a view through writable handles (as painting does)
+// changes nothing: the starts all stay known, and a change made through one
+// of those handles before the next conversion is still seen.
+TEST(LineStartCache, LinesHandedOutUnchangedKeepTheStarts)
+{
+    TBPLineArray a;
+    for (int i = 0; i < 5000; ++i) a.push_back(_string(i % 3 ? "line\n" : "a longer line\n"));
+    const uint32_t end = BPLineColToOffset(a, 5000, 0);
+    ASSERT_EQ(a.StartsKnown(), 5001u);
+    for (uint32_t top : {0u, 2000u, 4950u}) {
+        for (uint32_t i = top; i < top + 46 && i < a.size(); ++i) (void)a[i].length();
+        (void)a[4999].length(); // the caret's line
+        EXPECT_EQ(a.StartsKnown(), 5001u) << "view at " << top;
+        EXPECT_EQ(BPLineColToOffset(a, 5000, 0), end);
+        EXPECT_EQ(a.StartsKnown(), 5001u) << "view at " << top;
+    }
+    _string& held = a[10];
+    (void)a[3000].length();
+    held.append(_string("xy"));
+    EXPECT_EQ(BPLineColToOffset(a, 5000, 0), end + 2);
+    std::mt19937 rng(3);
     ExpectSame(a, rng, 50);
 }

@@ -166,6 +166,22 @@ TEST_F(FilesTest, PumpPointsEvery128Lines)
     EXPECT_EQ(Parent->EnterIdles, 2);
 }
 
+// The line starts are kept known as the lines come in, so that moving to
+// the end during or after the load does not walk the whole text.
+TEST_F(FilesTest, LineStartsKeptKnownDuringTheLoad)
+{
+    std::string file;
+    for (int i = 0; i < 1000; ++i) file += std::string(size_t(i % 7), 'a') + "\r\n";
+    WriteFile(Path("1000.txt"), file);
+    std::vector<uint32_t> unknownAtPump;
+    Parent->OnIdle = [&] { unknownAtPump.push_back(W->Lines->size() + 1 - W->Lines->StartsKnown()); };
+    W->Open(Path("1000.txt").c_str());
+    ASSERT_EQ(W->Lines->size(), 1000u);
+    EXPECT_EQ(unknownAtPump, std::vector<uint32_t>(unknownAtPump.size(), 0u));
+    EXPECT_GE(W->Lines->StartsKnown(), W->Lines->size() + 1 - 128);
+    EXPECT_EQ(W->LineColToOffset(1000, 0), uint32_t(file.size() - 1000));
+}
+
 TEST_F(FilesTest, WhileLoadingChangesAreRefused)
 {
     WriteFile(Path("old.txt"), "old\n");

@@ -380,6 +380,38 @@ TEST_F(ScrollTest, LargeRangesAreScaledOnTheBar) {
   EXPECT_EQ(Win->Scroller->YPos, 1000000);
 }
 
+// A load grows a scaled range under a view off the top: the bar's value
+// changes at every step, its thumb only now and then. The bar repaints
+// exactly when its thumb moves, and at the end of its track.
+TEST_F(ScrollTest, ScaledBarRepaintsOnlyWhenItsThumbMoves) {
+  Win->Scroller->SetRange(0, 1000000);
+  Win->Scroller->ScrollTo(0, 400000);
+  PwProcessEvents();
+  PwThumb thumb = PwGetScrollThumb(Win->HWindow, SB_VERT);
+  ASSERT_GT(thumb.Track, 0);
+  const int paints = PwScrollBarPaints(Win->HWindow, SB_VERT);
+  int moves = 0, steps = 0;
+  for (long range = 1001000; range <= 1100000; range += 1000, ++steps) {
+    const int value = Win->GetScrollPos(SB_VERT);
+    Win->Scroller->SetRange(0, range);
+    PwProcessEvents();
+    EXPECT_NE(Win->GetScrollPos(SB_VERT), value);
+    const PwThumb now = PwGetScrollThumb(Win->HWindow, SB_VERT);
+    if (now.Offset != thumb.Offset) ++moves;
+    thumb = now;
+    EXPECT_EQ(PwScrollBarPaints(Win->HWindow, SB_VERT) - paints, moves) << "range " << range;
+  }
+  EXPECT_GT(moves, 0);
+  EXPECT_LT(moves, steps / 4);
+  // The end of the track: painted, the thumb at the far end.
+  const int before = PwScrollBarPaints(Win->HWindow, SB_VERT);
+  Win->Scroller->ScrollTo(0, 1100000);
+  PwProcessEvents();
+  EXPECT_EQ(PwScrollBarPaints(Win->HWindow, SB_VERT), before + 1);
+  thumb = PwGetScrollThumb(Win->HWindow, SB_VERT);
+  EXPECT_EQ(thumb.Offset + thumb.Length, thumb.Track);
+}
+
 TEST_F(ScrollTest, SettingRangeKeepsPositionWithin) {
   Win->Scroller->ScrollTo(20, 80);
   Win->Scroller->SetRange(10, 30);
