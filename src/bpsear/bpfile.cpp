@@ -620,7 +620,8 @@ bool TBulkpaneSearch::SaveSafely(const char* path, std::string& why)
 {
     // The bytes the text-mode stream writes: CR LF for each paragraph's LF.
     unsigned long long length = 0;
-    for (const _string& line : *Lines) {
+    const TBPLineArray& lines = *Lines; // read only: the line starts stay known
+    for (const _string& line : lines) {
         uint32_t n = line.length();
         length += n + (n && line[n - 1] == '\n' ? 1 : 0);
     }

@@ -180,6 +180,14 @@ TEST_F(FilesTest, LineStartsKeptKnownDuringTheLoad)
     EXPECT_EQ(unknownAtPump, std::vector<uint32_t>(unknownAtPump.size(), 0u));
     EXPECT_GE(W->Lines->StartsKnown(), W->Lines->size() + 1 - 128);
     EXPECT_EQ(W->LineColToOffset(1000, 0), uint32_t(file.size() - 1000));
+
+    // Saving reads the lines only: the starts stay known for the next Ctrl+End.
+    W->LineColToOffset(999, 0);
+    const uint32_t known = W->Lines->StartsKnown();
+    W->Modified = true;
+    W->Save(Path("1000.txt").c_str());
+    EXPECT_EQ(ReadFile(Path("1000.txt")), file);
+    EXPECT_EQ(W->Lines->StartsKnown(), known);
 }
 
 TEST_F(FilesTest, WhileLoadingChangesAreRefused)
