@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "chartabl.h"
 
@@ -195,11 +196,11 @@ void TPenwright::ConvertSelection(F&& convert)
     uint32_t a, b;
     GetSelection(a, b);
     if (a == b) return;
-    _string text;
+    std::optional<_string> text;
     // Without memory for the copy nothing changes (the box tells).
-    if (!BulkpaneGuard(this, kSource, __LINE__, [&] { text = BPSubText(*Lines, a, b); })) return;
-    convert(text.writable_data(), text.length(), !DosDisplay);
-    InsertText(text.c_str(), text.length());
+    if (!BulkpaneGuard(this, kSource, __LINE__, [&] { text.emplace(BPSubText(*Lines, a, b)); })) return;
+    convert(text->writable_data(), text->length(), !DosDisplay);
+    InsertText(text->c_str(), text->length());
     SetSelectionOffsets(a, b);
 }
 
