@@ -20,22 +20,42 @@ namespace {
 
 constexpr const char* kSource = "src/penwright";
 
-// Counts the words of one line's first n bytes.
+inline uint32_t IsWordByte(unsigned char c)
+{
+    return (uint8_t((c | 0x20) - 'a') < 26) | (uint8_t(c - '0') < 10);
+}
+
+constexpr uint64_t kOnes = 0x0101010101010101ull;
+constexpr uint64_t kHighs = 0x8080808080808080ull;
+
+// Bit 7 of each byte of x set where the byte lies in [lo, hi] (hi < 0x80).
+inline uint64_t InRange(uint64_t x, uint8_t lo, uint8_t hi)
+{
+    const uint64_t t = x & ~kHighs;
+    const uint64_t atLeast = t + (0x80 - lo) * kOnes;
+    const uint64_t atMost = ~(t + (0x7F - hi) * kOnes);
+    return atLeast & atMost & ~x & kHighs;
+}
+
+// Counts the words of one line's first n bytes: the word bytes that follow
+// a byte of no word or the line's start. Eight bytes at a time.
 uint64_t WordsIn(const unsigned char* p, uint32_t n)
 {
-    static const auto kWord = [] {
-        struct {
-            unsigned char v[256] = {};
-        } t;
-        for (int c = 0; c < 256; ++c)
-            t.v[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        return t;
-    }();
     uint64_t count = 0;
-    unsigned prev = 0;
-    for (uint32_t i = 0; i < n; ++i) {
-        const unsigned w = kWord.v[p[i]];
-        count += w & ~prev;
+    uint64_t before = 0; // bit 7: the byte before the block is a word byte
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        const uint64_t word = InRange(x | 0x2020202020202020ull, 'a', 'z') | InRange(x, '0', '9');
+        const uint64_t starts = word & ~((word << 8) | before);
+        count += uint64_t(__builtin_popcountll(starts));
+        before = word >> 56;
+    }
+    uint32_t prev = i ? uint32_t(before >> 7) : 0;
+    for (; i < n; ++i) {
+        const uint32_t w = IsWordByte(p[i]);
+        count += w & (prev ^ 1);
         prev = w;
     }
     return count;

@@ -3,6 +3,9 @@
 // status panes.
 #include "fixture.h"
 
+#include <cctype>
+#include <random>
+
 #include "chartabl.h"
 
 namespace {
@@ -355,6 +358,29 @@ TEST_F(ToolsTest, WordCount)
     EXPECT_EQ(PwMessageBoxCalls()[0].Caption, "Penwright");
     EXPECT_EQ(PwMessageBoxCalls()[0].Flags, MB_OK);
     EXPECT_EQ(PwMessageBoxCalls()[0].Owner, W->HWindow);
+}
+
+TEST_F(ToolsTest, WordCountAgreesWithAByteByByteCount)
+{
+    std::mt19937 rng(5);
+    const char alphabet[] = "aZ09 \t-'\xE9\x80_\x7F\xFF@[`{/:";
+    for (int round = 0; round < 50; ++round) {
+        Lines text;
+        int32_t expected = 0;
+        for (uint32_t n = 1 + rng() % 6; n > 0; --n) {
+            std::string line;
+            for (uint32_t k = rng() % 90; k > 0; --k) line += alphabet[rng() % (sizeof alphabet - 1)];
+            bool inWord = false;
+            for (unsigned char c : line) {
+                const bool w = std::isalnum(c) && c < 0x80;
+                expected += w && !inWord;
+                inWord = w;
+            }
+            text.push_back(line + "\n");
+        }
+        SetText(text);
+        EXPECT_EQ(W->CountWords(), expected) << round;
+    }
 }
 
 // ---------------------------------------------------------------- Clear All

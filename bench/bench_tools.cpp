@@ -1,0 +1,121 @@
+// The Tools commands on huge documents: Upper Case of the whole text and its
+// undo, conversion to DOS and back and its undo, word count, and the line
+// sort of all lines with and without case.
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+
+#include "bench.h"
+#include "linesort.h"
+#include "lstr.h"
+#include "penwright.h"
+#include "testseam.h"
+
+namespace {
+
+std::string Fmt(const char* format, double a, double b = 0, double c = 0)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, format, a, b, c);
+    return buf;
+}
+
+void Style(TTextStyle& s, const char* face, int size)
+{
+    s.Mask = 30;
+    s.LeftMargin = s.TopMargin = 10;
+    s.TabSize = 4;
+    std::strcpy(s.FaceName, face);
+    s.FontSize = size;
+}
+
+struct Window {
+    Window()
+    {
+        Style(Ini.WinText, "Courier New", 10);
+        Style(Ini.DosText, "Terminal", 12);
+        Frame = new TWindow(nullptr, "bench");
+        Frame->Attr.W = 1000;
+        Frame->Attr.H = 760;
+        Pane = new TPenwright(Frame, &Ini);
+        Pane->Attr.W = 960;
+        Pane->Attr.H = 720;
+        Frame->Create();
+        PwProcessEvents();
+        Pane->ApplyDisplayOptions();
+    }
+    ~Window() { delete Frame; }
+    TIniInfo Ini;
+    TWindow* Frame;
+    TPenwright* Pane;
+};
+
+// Times one operation; the peak memory above what was resident before, as a
+// multiple of the document size.
+template <class F>
+void Timed(const char* what, uint64_t size, F&& f)
+{
+    const uint64_t before = BenchCurrentRss();
+    BenchResetPeakRss();
+    const double t0 = BenchNow();
+    f();
+    const double t = BenchNow() - t0;
+    const uint64_t peak = BenchPeakRss();
+    BenchReport(what, size,
+                Fmt("%.2f s, peak memory +%.2f x document", t, double(peak - std::min(peak, before)) / double(size)));
+}
+
+void SelectAll(TPenwright* w) { w->SetSelectionOffsets(0, 0xFFFFFFFFu); }
+
+} // namespace
+
+PW_BENCH(Tools)
+{
+    for (uint64_t requested : options.Sizes) {
+        const std::string path = BenchDocument(options, requested);
+        Window win;
+        TPenwright* w = win.Pane;
+        w->Open(path.c_str());
+        const uint64_t size = w->LineColToOffset(w->GetNumLines() - 1, int32_t(w->GetLineLength(w->GetNumLines() - 1)));
+        w->SetUndoLimit(-1);
+
+        // Word count.
+        {
+            int32_t words = 0;
+            const double t0 = BenchNow();
+            for (int i = 0; i < 5; ++i) words = w->CountWords();
+            const double t = (BenchNow() - t0) / 5;
+            BenchReport("word count", size, Fmt("%.3f s, %.2f GB/s, %.0f words", t, double(size) / t / 1e9, words));
+        }
+
+        // Upper Case of the whole text and its undo.
+        SelectAll(w);
+        Timed("upper case, whole text", size, [&] { w->CmUpperCase(); });
+        w->Undo(); // the selection made again
+        Timed("undo of upper case", size, [&] { w->Undo(); });
+        w->ClearUndo();
+
+        // Conversion to DOS and back, and the undo of the second.
+        w->SetCaretOffset(uint32_t(size / 2));
+        Timed("convert to DOS", size, [&] { w->ConvertCharSet(false); });
+        Timed("convert to Windows", size, [&] { w->ConvertCharSet(true); });
+        Timed("undo of a conversion", size, [&] { w->Undo(); });
+        w->ClearUndo();
+
+        // Sort of all lines.
+        for (uint16_t matchCase : {uint16_t(1), uint16_t(0)}) {
+            SortOptions = TSortOptions{1, 0, matchCase};
+            SelectAll(w);
+            char what[64];
+            std::snprintf(what, sizeof what, "sort ascending, %s", matchCase ? "match case" : "no case");
+            const double lines = w->GetNumLines();
+            Timed(what, size, [&] { w->CmSort(); });
+            BenchReport("  lines sorted", size,
+                        Fmt("%.0f lines, collation ", lines) +
+                            (PwCollationIsCodePoint() ? "in code point order" : "of the locale"));
+            Timed("undo of the sort", size, [&] { w->Undo(); });
+            w->ClearUndo();
+        }
+    }
+}
