@@ -7,7 +7,9 @@
 //
 // A last line without LF that takes part is sorted as if it ended with LF;
 // the line that ends up last then gives up its LF, so the text keeps its
-// bytes and only its last line lacks an LF. The empty line after the text's
+// bytes and only its last line lacks an LF (with word wrap, when a soft
+// piece comes last, the old last line gives its LF back instead, so that
+// the text ends without LF as before). The empty line after the text's
 // final LF holds no text and takes no part. With word wrap on, the stored
 // rows are sorted as lines and re-wrapped afterwards.
 #include "linesort.h"
@@ -146,7 +148,12 @@ int TPenwright::RunSortDialog() { return IDOK; }
 void TPenwright::CmSort()
 {
     if (RunSortDialog() != IDOK) return;
-    if (ReadOnly) return; // a load is storing lines
+    // While a load stores lines the document is not to be changed.
+    if (Opening) {
+        RefuseWhileOpening();
+        return;
+    }
+    if (ReadOnly) return;
     BulkpaneGuard(this, kSource, __LINE__, [&] { SortSelectedLines(); });
 }
 
@@ -215,10 +222,16 @@ void TPenwright::SortSelectedLines()
                 SortLinesDescendingNoCase(lines, first, last);
             if (lfMoves) {
                 _string& end = p[last - 1];
-                if (end.ref() == withLF.ref())
+                if (end.ref() == withLF.ref()) {
                     end = saved.back(); // the old last line stays last, as it was
-                else
+                } else if (EndsWithLF(end)) {
                     end = _string(end, 0, end.length() - 1);
+                } else {
+                    // A soft piece came last (word wrap): the old last line
+                    // gives its LF back instead.
+                    for (uint32_t i = first; i < last; ++i)
+                        if (p[i].ref() == withLF.ref()) p[i] = saved.back();
+                }
             }
             fresh = BPSubText(view, lo, hi);
             RecordChange(std::move(deletion), fresh, lo);

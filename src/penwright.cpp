@@ -353,6 +353,10 @@ void TPenwright::RecordChange(std::unique_ptr<TBPUndoItem> deletion, const _stri
 void TPenwright::ConvertCharSet(bool toAnsi)
 {
     // While a load stores lines the document is not to be changed.
+    if (Opening) {
+        RefuseWhileOpening();
+        return;
+    }
     if (ReadOnly) return;
     const bool done = BulkpaneGuard(this, kSource, __LINE__, [&] {
         const TBPLineArray& view = *Lines;

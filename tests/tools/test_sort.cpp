@@ -226,12 +226,18 @@ TEST_F(SortTest, WithWordWrapTheRowsAreSortedAndWrappedAgain)
             Place(0, kEnd);
         const uint32_t caret = Caret(), anchor = Anchor();
         Sort(kAscendingCase);
-        // The rows as lines, sorted (the last one's LF moved), then joined.
+        // The rows as lines, sorted, then joined. The last row counts as if
+        // it ended with LF; the row that ends up last gives up its LF, or,
+        // when it is a soft piece, the old last row gives its LF back.
         Lines sorted = rows;
-        sorted.back() += '\n';
+        const std::string lastRow = sorted.back() + '\n';
+        sorted.back() = lastRow;
         std::sort(sorted.begin(), sorted.end(),
                   [](const std::string& x, const std::string& y) { return lstrcmp(x.c_str(), y.c_str()) < 0; });
-        sorted.back().pop_back();
+        if (sorted.back().back() == '\n')
+            sorted.back().pop_back();
+        else
+            std::find(sorted.begin(), sorted.end(), lastRow)->pop_back();
         std::string joined;
         for (const std::string& s : sorted) joined += s;
         EXPECT_EQ(Joined(), joined);
@@ -243,6 +249,44 @@ TEST_F(SortTest, WithWordWrapTheRowsAreSortedAndWrappedAgain)
         EXPECT_EQ(Caret(), caret);
         W->Redo();
         EXPECT_EQ(Joined(), joined);
+    }
+}
+
+TEST_F(SortTest, WithWordWrapNoByteIsLostOrDuplicated)
+{
+    std::mt19937 rng(11);
+    const char* words[] = {"aa", "b", "ccc", "Dd", "e", "zz", "yy"};
+    for (int round = 0; round < 60; ++round) {
+        std::string text;
+        for (uint32_t n = 1 + rng() % 25; n > 0; --n) {
+            text += words[rng() % 7];
+            text += "  \n"[rng() % 3];
+        }
+        if (rng() % 2 && text.back() == '\n') text.pop_back();
+        SCOPED_TRACE(testing::Message() << "round " << round << ": " << text);
+        W->SetWordWrap(false);
+        SetText({text});
+        W->Reflow(0, 0, true); // one line for each LF
+        W->VisibleCols = 5;
+        W->SetWordWrap(true);
+        const uint32_t total = uint32_t(text.size());
+        uint32_t a = rng() % (total + 1), b = rng() % (total + 1);
+        if (a == b) b = a ? 0 : total;
+        Place(a, b);
+        Sort(TSortOptions{uint16_t(rng() % 2), 0, uint16_t(rng() % 2)});
+        std::string got = Joined(), want = text;
+        EXPECT_EQ(got.back() == '\n', text.back() == '\n');
+        std::sort(got.begin(), got.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(got, want);
+        const Lines rows = Text();
+        for (size_t i = 0; i + 1 < rows.size(); ++i) {
+            const std::string& r = rows[i];
+            EXPECT_TRUE(r.back() == '\n' || r.back() == ' ') << "row " << i << ": " << r;
+            EXPECT_TRUE(r.size() <= 6 || r.find(' ') == r.size() - 1) << "row " << i << ": " << r;
+        }
+        W->Undo();
+        EXPECT_EQ(Joined(), text);
     }
 }
 
