@@ -1,6 +1,6 @@
 // The Tools commands on huge documents: Upper Case of the whole text and its
-// undo, conversion to DOS and back and its undo, word count, and the line
-// sort of all lines with and without case.
+// undo, conversion to DOS and back and its undo, word count (Tools), and the
+// line sort of all lines with and without case and its undo (Sort).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -31,7 +31,9 @@ void Style(TTextStyle& s, const char* face, int size)
 }
 
 struct Window {
-    Window()
+    // The generated document of about `bytes` bytes, opened, with an
+    // unbounded history.
+    Window(const BenchOptions& options, uint64_t bytes)
     {
         Style(Ini.WinText, "Courier New", 10);
         Style(Ini.DosText, "Terminal", 12);
@@ -44,11 +46,16 @@ struct Window {
         Frame->Create();
         PwProcessEvents();
         Pane->ApplyDisplayOptions();
+        Pane->Open(BenchDocument(options, bytes).c_str());
+        const int32_t last = Pane->GetNumLines() - 1;
+        Size = Pane->LineColToOffset(last, int32_t((*Pane->Lines)[uint32_t(last)].length()));
+        Pane->SetUndoLimit(-1);
     }
     ~Window() { delete Frame; }
     TIniInfo Ini;
     TWindow* Frame;
     TPenwright* Pane;
+    uint64_t Size = 0; // characters of the document
 };
 
 // Times one operation; the peak memory above what was resident before, as a
@@ -66,6 +73,14 @@ void Timed(const char* what, uint64_t size, F&& f)
                 Fmt("%.2f s, peak memory +%.2f x document", t, double(peak - std::min(peak, before)) / double(size)));
 }
 
+// Text bytes the undo history holds, as a multiple of the document size.
+double HistoryText(TPenwright* w, uint64_t size)
+{
+    uint64_t bytes = w->CurrentUndo ? w->CurrentUndo->Content.length() : 0;
+    for (uint32_t i = 0; i < w->UndoStack->Count(); ++i) bytes += w->UndoStack->At(i)->Content.length();
+    return double(bytes) / double(size);
+}
+
 void SelectAll(TPenwright* w) { w->SetSelectionOffsets(0, 0xFFFFFFFFu); }
 
 } // namespace
@@ -73,12 +88,9 @@ void SelectAll(TPenwright* w) { w->SetSelectionOffsets(0, 0xFFFFFFFFu); }
 PW_BENCH(Tools)
 {
     for (uint64_t requested : options.Sizes) {
-        const std::string path = BenchDocument(options, requested);
-        Window win;
+        Window win(options, requested);
         TPenwright* w = win.Pane;
-        w->Open(path.c_str());
-        const uint64_t size = w->LineColToOffset(w->GetNumLines() - 1, int32_t(w->GetLineLength(w->GetNumLines() - 1)));
-        w->SetUndoLimit(-1);
+        const uint64_t size = win.Size;
 
         // Word count.
         {
@@ -99,10 +111,19 @@ PW_BENCH(Tools)
         // Conversion to DOS and back, and the undo of the second.
         w->SetCaretOffset(uint32_t(size / 2));
         Timed("convert to DOS", size, [&] { w->ConvertCharSet(false); });
+        BenchReport("  undo history after it", size, Fmt("%.2f x document", HistoryText(w, size)));
         Timed("convert to Windows", size, [&] { w->ConvertCharSet(true); });
         Timed("undo of a conversion", size, [&] { w->Undo(); });
         w->ClearUndo();
+    }
+}
 
+PW_BENCH(Sort)
+{
+    for (uint64_t requested : options.Sizes) {
+        Window win(options, requested);
+        TPenwright* w = win.Pane;
+        const uint64_t size = win.Size;
         // Sort of all lines.
         for (uint16_t matchCase : {uint16_t(1), uint16_t(0)}) {
             SortOptions = TSortOptions{1, 0, matchCase};
