@@ -311,6 +311,22 @@ TEST_F(SortTest, WithoutMemoryNothingIsSorted)
     }
 }
 
+TEST_F(SortTest, WhileAFileIsOpeningNothingChanges)
+{
+    for (uint id : {CM_SORT, CM_TOANSI}) {
+        SetText({"b\n", "\x80\n", "a"});
+        Place(0, kEnd);
+        PwClearMessageBoxCalls();
+        W->Opening = true;
+        Command(id);
+        W->Opening = false;
+        EXPECT_EQ(Text(), (Lines{"b\n", "\x80\n", "a"})) << id;
+        ASSERT_EQ(PwMessageBoxCalls().size(), 1u) << id;
+        EXPECT_EQ(PwMessageBoxCalls()[0].Text, "Still opening the current file!");
+        EXPECT_FALSE(W->Modified);
+    }
+}
+
 // ---------------------------------------------------------------- against a plain sort
 
 // The lines a selection sorts, worked out from the offsets and the texts.
