@@ -1,6 +1,7 @@
 // The Tools commands on huge documents: Upper Case of the whole text and its
 // undo, conversion to DOS and back and its undo, word count (Tools), and the
 // line sort of all lines with and without case and its undo (Sort).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -94,11 +95,16 @@ PW_BENCH(Tools)
 
         // Word count.
         {
+            // The best of five runs: the machine may be busy with others.
             int32_t words = 0;
-            const double t0 = BenchNow();
-            for (int i = 0; i < 5; ++i) words = w->CountWords();
-            const double t = (BenchNow() - t0) / 5;
-            BenchReport("word count", size, Fmt("%.3f s, %.2f GB/s, %.0f words", t, double(size) / t / 1e9, words));
+            double t = 1e9;
+            for (int i = 0; i < 5; ++i) {
+                const double t0 = BenchNow();
+                words = w->CountWords();
+                t = std::min(t, BenchNow() - t0);
+            }
+            BenchReport("word count (best of 5)", size,
+                        Fmt("%.3f s, %.2f GB/s, %.0f words", t, double(size) / t / 1e9, words));
         }
 
         // Upper Case of the whole text and its undo.
