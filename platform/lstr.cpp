@@ -73,6 +73,7 @@ int Compare(const char* a, const char* b, bool fold)
     const unsigned char* y = reinterpret_cast<const unsigned char*>(b ? b : "");
     TCollation& c = Collation();
     if (c.CodePoint) return CompareCodePoints(x, y, fold);
+    if (std::strcmp(reinterpret_cast<const char*>(x), reinterpret_cast<const char*>(y)) == 0) return 0;
     const size_t n = std::strlen(a ? a : ""), m = std::strlen(b ? b : "");
     try {
         if (c.A.size() <= n) c.A.resize(n + 1);

@@ -206,7 +206,9 @@ void TPenwright::SortSelectedLines()
         }
         uint32_t longest = 0;
         for (uint32_t i = first; i < last; ++i) longest = std::max(longest, view[i].length());
-        PwReserveCollation(longest + 1);
+        // Every comparison must go by the same collation, or the scans
+        // that rely on the pivot could run past the range.
+        if (!PwReserveCollation(longest + 1)) throw xalloc("string allocation error", size_t(longest) * 8);
 
         _string* p = lines.begin();
         try {

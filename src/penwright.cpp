@@ -369,24 +369,24 @@ void TPenwright::ConvertCharSet(bool toAnsi)
         const TByteMap m = MakeMap([table](unsigned char c) { return c < 0x80 ? c : table[c - 0x80]; });
         // Lines converted so far; on a failure they get their old bytes
         // back from the old text.
-        uint32_t done = 0;
+        uint32_t converted = 0;
         auto restore = [&] {
             uint64_t at = 0;
-            for (uint32_t i = 0; i < done; ++i) {
+            for (uint32_t i = 0; i < converted; ++i) {
                 const _string& s = view[i];
                 std::memcpy(s.writable_data(), old.c_str() + at, s.length());
                 at += s.length();
             }
         };
         try {
-            for (; done < view.size(); ++done) {
+            for (; converted < view.size(); ++converted) {
                 // A record shared with another handle gets a private copy
                 // first, so only this document changes.
-                if (view[done].ref_count() > 1) {
-                    const _string& s = view[done];
-                    (*Lines)[done] = _string(s.c_str(), s.c_str() + s.length());
+                if (view[converted].ref_count() > 1) {
+                    const _string& s = view[converted];
+                    (*Lines)[converted] = _string(s.c_str(), s.c_str() + s.length());
                 }
-                const _string& s = view[done];
+                const _string& s = view[converted];
                 unsigned char* p = reinterpret_cast<unsigned char*>(s.writable_data());
                 for (uint32_t j = 0, n = UpToNul(s); j < n; ++j) p[j] = m.v[p[j]];
             }
