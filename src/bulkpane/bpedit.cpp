@@ -208,21 +208,21 @@ bool TBulkpane::ReplaceRange(uint32_t l1, uint32_t c1, uint32_t l2, uint32_t c2,
     const uint32_t linesBefore = view.size();
     const bool emptyEndBefore = EndsWithEmptyLine();
     if (afterEnd) {
-        lines.insert(lines.begin() + l1 + 1, fresh.data(), fresh.data() + fresh.size());
+        lines.insert(lines.At(l1 + 1), fresh.data(), fresh.data() + fresh.size());
     } else if (!k && l1 == l2) {
         lines[l1].replace(c1, c2 - c1, p, added, 0, added);
     } else {
-        lines.insert(lines.begin() + l2 + 1, fresh.data(), fresh.data() + fresh.size());
+        lines.insert(lines.At(l2 + 1), fresh.data(), fresh.data() + fresh.size());
         try {
             if (k)
                 lines[l1].replace(c1, firstLen - c1, p, added, 0, cuts[0]);
             else
                 lines[l1].replace(c1, firstLen - c1, firstText.c_str(), firstText.length(), 0, firstText.length());
         } catch (...) {
-            lines.erase(lines.begin() + l2 + 1, lines.begin() + l2 + 1 + fresh.size());
+            lines.erase(lines.At(l2 + 1), lines.At(l2 + 1 + fresh.size()));
             throw;
         }
-        lines.erase(lines.begin() + l1 + 1, lines.begin() + l2 + 1);
+        lines.erase(lines.At(l1 + 1), lines.At(l2 + 1));
     }
 
     // The text is in place: nothing below undoes it. A failed reflow leaves

@@ -54,6 +54,11 @@ public:
     iterator begin() noexcept { ForgetStarts(1); return Begin; }
     iterator end() noexcept { ForgetStarts(1); return End; }
     const_iterator begin() const noexcept { return Begin; }
+    // A writable position at line i: only the starts after line i go.
+    iterator At(size_type i) noexcept {
+        ForgetStarts(i + 1);
+        return Begin + i;
+    }
     const_iterator end() const noexcept { return End; }
 
     // Appends a handle sharing x's record (insert_aux at end when full).

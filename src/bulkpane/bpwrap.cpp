@@ -112,11 +112,11 @@ void KeepHead(_string& s, uint32_t keep)
 void SplitLine(TBPLineArray& lines, uint32_t n, uint32_t keep)
 {
     const _string tail(lines[n], keep, npos);
-    lines.insert(lines.begin() + n + 1, tail);
+    lines.insert(lines.At(n + 1), tail);
     try {
         KeepHead(lines[n], keep);
     } catch (...) {
-        lines.erase(lines.begin() + n + 1);
+        lines.erase(lines.At(n + 1));
         throw;
     }
 }
@@ -233,7 +233,7 @@ void TBulkpane::PlainPass(int32_t line, int32_t col, bool all, int32_t& marked)
             while (!hasLF && n + 1 < lines.size()) {
                 const uint32_t at = s.length();
                 s.append(lines[n + 1]);
-                lines.erase(lines.begin() + n + 1);
+                lines.erase(lines.At(n + 1));
                 appended = true;
                 hasLF = FindLF(s, at) != npos;
             }
@@ -284,7 +284,7 @@ void TBulkpane::WrapPass(int32_t line, int32_t col, bool all, int32_t& marked)
             // text's final LF, as without word wrap.
             if (lines.size() == 1) return;
             if (n + 1 == lines.size() && EndsWithLF(lines[n - 1])) return;
-            lines.erase(lines.begin() + n);
+            lines.erase(lines.At(n));
             mark(n);
             c = 0;
             continue;
@@ -311,7 +311,7 @@ void TBulkpane::WrapPass(int32_t line, int32_t col, bool all, int32_t& marked)
         const bool isLastLine = n + 1 == lines.size();
         if (!IsBreak(last) && last != '\n' && !isLastLine) {
             s.append(lines[n + 1]);
-            lines.erase(lines.begin() + n + 1);
+            lines.erase(lines.At(n + 1));
             mark(n);
             continue;
         }
@@ -392,7 +392,7 @@ bool TBulkpane::WrapTakeUp(uint32_t n, int64_t room, int32_t& marked)
     }
     if (marked < 0) marked = int32_t(n);
     if (!t.empty()) return false;
-    lines.erase(lines.begin() + n + 1);
+    lines.erase(lines.At(n + 1));
     return true;
 }
 

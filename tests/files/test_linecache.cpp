@@ -147,3 +147,19 @@ TEST(LineStartCache, LinesHandedOutUnchangedKeepTheStarts)
     std::mt19937 rng(3);
     ExpectSame(a, rng, 50);
 }
+
+// An edit that splits or joins lines keeps the starts of the lines before
+// it: the next Ctrl+End walks from the edit, not from the top.
+TEST(LineStartCache, EditsKeepTheStartsBeforeThem)
+{
+    TBPLineArray a;
+    for (int i = 0; i < 5000; ++i) a.push_back(_string("line\n"));
+    BPLineColToOffset(a, 5000, 0);
+    a.insert(a.At(4001), _string("new\n"));
+    EXPECT_EQ(a.StartsKnown(), 4002u);
+    a.erase(a.At(3001), a.At(3003));
+    EXPECT_EQ(a.StartsKnown(), 3002u);
+    EXPECT_EQ(BPLineColToOffset(a, 4999, 0), 4998u * 5 + 4);
+    std::mt19937 rng(5);
+    ExpectSame(a, rng, 50);
+}
