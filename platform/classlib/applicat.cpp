@@ -1,20 +1,15 @@
 // The module and the application object: message loop, idle processing,
-// modal loops; message boxes and beeps with their test seam; resource
-// loader hooks and cursors.
+// modal loops.
 #include "applicat.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QEventLoop>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include <malloc.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,9 +23,6 @@ bool PwQuitPending();
 int PwQuitCode();
 void PwClearQuit();
 void PwSetMainLoop(QEventLoop* loop);
-QString PwToQString(const char* text, int len, int codePage);
-QString PwWindowText(const char* text, int len);
-QWidget* PwWidgetOf(HWND hwnd);
 
 // ---------------------------------------------------------------- TModule
 TModule* Module = nullptr;
@@ -66,146 +58,6 @@ int GetModuleFileName(HINSTANCE, char* buffer, int size) {
 }
 
 int TModule::GetModuleFileName(char* buffer, int size) const { return ::GetModuleFileName(Instance, buffer, size); }
-
-// ---------------------------------------------------------------- resource hooks
-namespace {
-TPwMenuLoader gMenuLoader = nullptr;
-TPwAccelLoader gAccelLoader = nullptr;
-TPwCursorLoader gCursorLoader = nullptr;
-TPwStringLoader gStringLoader = nullptr;
-}  // namespace
-
-void PwSetMenuLoader(TPwMenuLoader loader) { gMenuLoader = loader; }
-void PwSetAccelLoader(TPwAccelLoader loader) { gAccelLoader = loader; }
-void PwSetCursorLoader(TPwCursorLoader loader) { gCursorLoader = loader; }
-void PwSetStringLoader(TPwStringLoader loader) { gStringLoader = loader; }
-
-HMENU LoadMenu(HINSTANCE instance, TResId id) { return gMenuLoader ? gMenuLoader(instance, id) : nullptr; }
-HACCEL LoadAccelerators(HINSTANCE instance, TResId id) { return gAccelLoader ? gAccelLoader(instance, id) : nullptr; }
-
-int LoadString(HINSTANCE instance, uint id, char* buffer, int size) {
-  if (buffer && size > 0) buffer[0] = 0;
-  return gStringLoader ? gStringLoader(instance, id, buffer, size) : 0;
-}
-
-// System cursors are handles equal to their IDC_ numbers; others come from
-// the cursor loader.
-HCURSOR LoadCursor(HINSTANCE instance, TResId id) {
-  if (!instance && !id.IsString() && id.GetInt() >= IDC_ARROW && id.GetInt() <= IDC_HELP)
-    return (HCURSOR)(uintptr_t)id.GetInt();
-  return gCursorLoader ? gCursorLoader(instance, id) : nullptr;
-}
-
-HICON LoadIcon(HINSTANCE instance, TResId id) {
-  if (!instance && !id.IsString()) return (HICON)(uintptr_t)id.GetInt();
-  return (HICON)(uintptr_t)(id.IsString() ? 1 : id.GetInt());
-}
-
-namespace {
-std::vector<std::pair<HCURSOR, QCursor>>& CustomCursors() {
-  static std::vector<std::pair<HCURSOR, QCursor>> v;
-  return v;
-}
-}  // namespace
-
-// Internal: registers a cursor made by the resource part.
-void PwRegisterCursor(HCURSOR handle, const QCursor& cursor) { CustomCursors().push_back({handle, cursor}); }
-
-QCursor PwQCursorOf(HCURSOR cursor, bool* known) {
-  *known = true;
-  switch ((uintptr_t)cursor) {
-    case IDC_ARROW: return QCursor(Qt::ArrowCursor);
-    case IDC_IBEAM: return QCursor(Qt::IBeamCursor);
-    case IDC_WAIT: return QCursor(Qt::WaitCursor);
-    case IDC_CROSS: return QCursor(Qt::CrossCursor);
-    case IDC_UPARROW: return QCursor(Qt::UpArrowCursor);
-    case IDC_SIZENWSE: return QCursor(Qt::SizeFDiagCursor);
-    case IDC_SIZENESW: return QCursor(Qt::SizeBDiagCursor);
-    case IDC_SIZEWE: return QCursor(Qt::SizeHorCursor);
-    case IDC_SIZENS: return QCursor(Qt::SizeVerCursor);
-    case IDC_SIZEALL: return QCursor(Qt::SizeAllCursor);
-    case IDC_NO: return QCursor(Qt::ForbiddenCursor);
-    case IDC_HELP: return QCursor(Qt::WhatsThisCursor);
-    default: break;
-  }
-  for (auto& [h, c] : CustomCursors())
-    if (h == cursor) return c;
-  *known = false;
-  return QCursor();
-}
-
-// ---------------------------------------------------------------- message boxes, beeps
-namespace {
-std::function<int(const PwMessageBoxCall&)> gBoxHandler;
-std::vector<PwMessageBoxCall> gBoxCalls;
-std::vector<uint> gBeeps;
-
-int FirstButton(uint type) {
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: return IDOK;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    case MB_YESNOCANCEL: case MB_YESNO: return IDYES;
-    case MB_RETRYCANCEL: return IDRETRY;
-    default: return IDOK;
-  }
-}
-}  // namespace
-
-void PwSetMessageBoxHandler(std::function<int(const PwMessageBoxCall&)> handler) { gBoxHandler = std::move(handler); }
-void PwClearMessageBoxHandler() { gBoxHandler = nullptr; }
-const std::vector<PwMessageBoxCall>& PwMessageBoxCalls() { return gBoxCalls; }
-void PwClearMessageBoxCalls() { gBoxCalls.clear(); }
-const std::vector<uint>& PwBeeps() { return gBeeps; }
-void PwClearBeeps() { gBeeps.clear(); }
-
-int MessageBox(HWND owner, const char* text, const char* caption, uint type) {
-  PwMessageBoxCall call{owner, text ? text : "", caption ? caption : "Error", type};
-  gBoxCalls.push_back(call);
-  if (gBoxHandler) return gBoxHandler(call);
-  if (!QApplication::instance() || QGuiApplication::platformName() == "offscreen") return FirstButton(type);
-  QMessageBox box(PwWidgetOf(owner));
-  box.setWindowTitle(PwWindowText(call.Caption.c_str(), -1));
-  box.setText(PwWindowText(call.Text.c_str(), -1));
-  switch (type & MB_ICONMASK) {
-    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
-    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
-    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
-    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
-    default: break;
-  }
-  std::vector<std::pair<QAbstractButton*, int>> buttons;
-  auto add = [&](const char* label, QMessageBox::ButtonRole role, int id) {
-    buttons.push_back({box.addButton(QString::fromLatin1(label), role), id});
-  };
-  switch (type & MB_TYPEMASK) {
-    case MB_OKCANCEL: add("OK", QMessageBox::AcceptRole, IDOK); add("Cancel", QMessageBox::RejectRole, IDCANCEL); break;
-    case MB_ABORTRETRYIGNORE:
-      add("&Abort", QMessageBox::RejectRole, IDABORT); add("&Retry", QMessageBox::AcceptRole, IDRETRY);
-      add("&Ignore", QMessageBox::AcceptRole, IDIGNORE); break;
-    case MB_YESNOCANCEL:
-      add("&Yes", QMessageBox::YesRole, IDYES); add("&No", QMessageBox::NoRole, IDNO);
-      add("Cancel", QMessageBox::RejectRole, IDCANCEL); break;
-    case MB_YESNO: add("&Yes", QMessageBox::YesRole, IDYES); add("&No", QMessageBox::NoRole, IDNO); break;
-    case MB_RETRYCANCEL: add("&Retry", QMessageBox::AcceptRole, IDRETRY); add("Cancel", QMessageBox::RejectRole, IDCANCEL); break;
-    default: add("OK", QMessageBox::AcceptRole, IDOK); break;
-  }
-  size_t def = (type & MB_DEFMASK) >> 8;
-  if (def < buttons.size()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons[def].first));
-  for (auto& [b, id] : buttons)
-    if (id == IDCANCEL) box.setEscapeButton(b);
-  box.exec();
-  for (auto& [b, id] : buttons)
-    if (box.clickedButton() == b) return id;
-  for (auto& [b, id] : buttons)
-    if (id == IDCANCEL) return IDCANCEL;
-  return buttons.empty() ? IDOK : buttons.back().second;
-}
-
-BOOL MessageBeep(uint type) {
-  gBeeps.push_back(type);
-  if (QApplication::instance() && QGuiApplication::platformName() != "offscreen") QApplication::beep();
-  return TRUE;
-}
 
 // ---------------------------------------------------------------- TApplication
 namespace {
