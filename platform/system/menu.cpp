@@ -1,5 +1,5 @@
-// Menus: the layer's menu table, menu bars and popup menus on Qt, the menu
-// item enabler, and accelerator tables.
+// Menus: the layer's menu table, menu bars and popup menus on Qt, and
+// accelerator tables.
 #include "menu.h"
 
 #include <QAction>
@@ -358,78 +358,24 @@ void PwClearPopupMenuHandler() { gPopupHandler = nullptr; }
 const std::vector<PwPopupMenuCall>& PwPopupMenuCalls() { return gPopupCalls; }
 void PwClearPopupMenuCalls() { gPopupCalls.clear(); }
 
-// ---------------------------------------------------------------- TMenu
-TMenu::TMenu() : Handle(CreateMenu()), ShouldDelete(true) {}
-TMenu::TMenu(HMENU handle, bool autoDelete) : Handle(handle), ShouldDelete(autoDelete) {}
-TMenu::TMenu(HINSTANCE instance, TResId id) : Handle(LoadMenu(instance, id)), ShouldDelete(true) {}
-TMenu::~TMenu() {
-  if (Handle && ShouldDelete) DestroyMenu(Handle);
-}
-HMENU TMenu::Release() {
-  ShouldDelete = false;
-  return Handle;
-}
-bool TMenu::AppendMenu(uint flags, uintptr_t idOrPopup, const char* text) { return ::AppendMenu(Handle, flags, idOrPopup, text); }
-bool TMenu::InsertMenu(uint position, uint flags, uintptr_t idOrPopup, const char* text) {
-  return ::InsertMenu(Handle, position, flags, idOrPopup, text);
-}
-bool TMenu::ModifyMenu(uint position, uint flags, uintptr_t idOrPopup, const char* text) {
-  return ::ModifyMenu(Handle, position, flags, idOrPopup, text);
-}
-bool TMenu::DeleteMenu(uint position, uint flags) { return ::DeleteMenu(Handle, position, flags); }
-bool TMenu::RemoveMenu(uint position, uint flags) { return ::RemoveMenu(Handle, position, flags); }
-uint TMenu::EnableMenuItem(uint item, uint flags) { return (uint)::EnableMenuItem(Handle, item, flags); }
-uint TMenu::CheckMenuItem(uint item, uint flags) { return (uint)::CheckMenuItem(Handle, item, flags); }
-int TMenu::GetMenuItemCount() const { return ::GetMenuItemCount(Handle); }
-uint TMenu::GetMenuItemID(int pos) const { return ::GetMenuItemID(Handle, pos); }
-uint TMenu::GetMenuState(uint item, uint flags) const { return ::GetMenuState(Handle, item, flags); }
-int TMenu::GetMenuString(uint item, char* buffer, int size, uint flags) const {
-  return ::GetMenuString(Handle, item, buffer, size, flags);
-}
-std::string TMenu::GetMenuString(uint item, uint flags) const {
-  int n = ::GetMenuString(Handle, item, nullptr, 0, flags);
-  std::string s((size_t)n + 1, '\0');
-  ::GetMenuString(Handle, item, s.data(), n + 1, flags);
-  s.resize((size_t)n);
-  return s;
-}
-HMENU TMenu::GetSubMenu(int pos) const { return ::GetSubMenu(Handle, pos); }
-
-TPopupMenu::TPopupMenu() : TMenu(CreatePopupMenu(), true) {}
-
-bool TPopupMenu::TrackPopupMenu(uint flags, int x, int y, int reserved, HWND owner, const TRect* rect) {
-  return ::TrackPopupMenu(Handle, flags, x, y, reserved, owner, rect);
-}
-
-void TMenuItemEnabler::Enable(bool enable) {
-  TCommandEnabler::Enable(enable);
-  ::EnableMenuItem(Menu, Id, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
-}
-
-void TMenuItemEnabler::SetText(const char* text) {
-  PwMenuItem* it = FindItem(Menu, Id, MF_BYCOMMAND);
+// ---------------------------------------------------------------- items for the class library
+// A menu item's text changed by a command enabler: the text shows the next
+// time the menu is shown.
+void PwSetMenuItemText(HMENU menu, uint id, const char* text) {
+  PwMenuItem* it = FindItem(menu, id, MF_BYCOMMAND);
   if (it && text && it->Text != text) it->Text = text;
 }
 
-void TMenuItemEnabler::SetCheck(int state) {
-  ::CheckMenuItem(Menu, Id, MF_BYCOMMAND | (state == Checked ? MF_CHECKED : MF_UNCHECKED));
-}
-
-void PwEnableMenuItems(HMENU menu, TWindow* window) {
+// The item at index of a live menu; false when the menu is gone or has no
+// item there.
+bool PwMenuItemAt(HMENU menu, size_t index, uint* flags, uint* id, HMENU* popup) {
   PwMenu* m = MenuRec(menu);
-  if (!m || !window) return;
-  for (size_t i = 0; i < m->Items.size(); ++i) {
-    PwMenuItem it = m->Items[i];
-    if (it.Flags & MF_SEPARATOR) continue;
-    if (it.Flags & MF_POPUP) {
-      PwEnableMenuItems(it.Popup, window);
-      continue;
-    }
-    if (!it.Id) continue;
-    TMenuItemEnabler ce(menu, it.Id, window->HWindow, (int)i);
-    window->EvCommandEnable(ce);
-    if (!MenuRec(menu)) return;
-  }
+  if (!m || index >= m->Items.size()) return false;
+  const PwMenuItem& it = m->Items[index];
+  *flags = it.Flags;
+  *id = it.Id;
+  *popup = it.Popup;
+  return true;
 }
 
 // ---------------------------------------------------------------- accelerators

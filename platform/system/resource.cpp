@@ -1,0 +1,76 @@
+// Resources: the loader hooks through which menus, accelerators, cursors and
+// strings are found, the system cursors and icons, and cursors made by the
+// layer.
+#include <QCursor>
+
+#include <utility>
+#include <vector>
+
+#include "windows.h"
+
+// ---------------------------------------------------------------- resource hooks
+namespace {
+TPwMenuLoader gMenuLoader = nullptr;
+TPwAccelLoader gAccelLoader = nullptr;
+TPwCursorLoader gCursorLoader = nullptr;
+TPwStringLoader gStringLoader = nullptr;
+}  // namespace
+
+void PwSetMenuLoader(TPwMenuLoader loader) { gMenuLoader = loader; }
+void PwSetAccelLoader(TPwAccelLoader loader) { gAccelLoader = loader; }
+void PwSetCursorLoader(TPwCursorLoader loader) { gCursorLoader = loader; }
+void PwSetStringLoader(TPwStringLoader loader) { gStringLoader = loader; }
+
+HMENU LoadMenu(HINSTANCE instance, TResId id) { return gMenuLoader ? gMenuLoader(instance, id) : nullptr; }
+HACCEL LoadAccelerators(HINSTANCE instance, TResId id) { return gAccelLoader ? gAccelLoader(instance, id) : nullptr; }
+
+int LoadString(HINSTANCE instance, uint id, char* buffer, int size) {
+  if (buffer && size > 0) buffer[0] = 0;
+  return gStringLoader ? gStringLoader(instance, id, buffer, size) : 0;
+}
+
+// System cursors are handles equal to their IDC_ numbers; others come from
+// the cursor loader.
+HCURSOR LoadCursor(HINSTANCE instance, TResId id) {
+  if (!instance && !id.IsString() && id.GetInt() >= IDC_ARROW && id.GetInt() <= IDC_HELP)
+    return (HCURSOR)(uintptr_t)id.GetInt();
+  return gCursorLoader ? gCursorLoader(instance, id) : nullptr;
+}
+
+HICON LoadIcon(HINSTANCE instance, TResId id) {
+  if (!instance && !id.IsString()) return (HICON)(uintptr_t)id.GetInt();
+  return (HICON)(uintptr_t)(id.IsString() ? 1 : id.GetInt());
+}
+
+namespace {
+std::vector<std::pair<HCURSOR, QCursor>>& CustomCursors() {
+  static std::vector<std::pair<HCURSOR, QCursor>> v;
+  return v;
+}
+}  // namespace
+
+// Internal: registers a cursor made by the resource part.
+void PwRegisterCursor(HCURSOR handle, const QCursor& cursor) { CustomCursors().push_back({handle, cursor}); }
+
+QCursor PwQCursorOf(HCURSOR cursor, bool* known) {
+  *known = true;
+  switch ((uintptr_t)cursor) {
+    case IDC_ARROW: return QCursor(Qt::ArrowCursor);
+    case IDC_IBEAM: return QCursor(Qt::IBeamCursor);
+    case IDC_WAIT: return QCursor(Qt::WaitCursor);
+    case IDC_CROSS: return QCursor(Qt::CrossCursor);
+    case IDC_UPARROW: return QCursor(Qt::UpArrowCursor);
+    case IDC_SIZENWSE: return QCursor(Qt::SizeFDiagCursor);
+    case IDC_SIZENESW: return QCursor(Qt::SizeBDiagCursor);
+    case IDC_SIZEWE: return QCursor(Qt::SizeHorCursor);
+    case IDC_SIZENS: return QCursor(Qt::SizeVerCursor);
+    case IDC_SIZEALL: return QCursor(Qt::SizeAllCursor);
+    case IDC_NO: return QCursor(Qt::ForbiddenCursor);
+    case IDC_HELP: return QCursor(Qt::WhatsThisCursor);
+    default: break;
+  }
+  for (auto& [h, c] : CustomCursors())
+    if (h == cursor) return c;
+  *known = false;
+  return QCursor();
+}
