@@ -76,8 +76,11 @@ struct XSession {
         std::string cmd;
         if (timeoutSeconds > 0)
             cmd = "timeout " + std::to_string(timeoutSeconds) + " ";
-        cmd += "xvfb-run -a -s '-screen 0 1024x768x24' " + std::string(shell) + " '" +
-               file.string() + "'";
+        // Sessions run side by side (ctest -j): each looks for a free display
+        // from its own number on, so two do not race for the same one.
+        const int from = 100 + int(getpid() % 400) * 4;
+        cmd += "xvfb-run -a -n " + std::to_string(from) + " -s '-screen 0 1024x768x24' " + std::string(shell) +
+               " '" + file.string() + "'";
         return std::system(cmd.c_str()) == 0;
     }
 
