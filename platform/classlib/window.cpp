@@ -318,12 +318,13 @@ LRESULT TWindow::EvCommand(uint id, HWND hWndCtl, uint notifyCode) {
 
 void TWindow::EvCommandEnable(TCommandEnabler& ce) {
   auto tryOn = [&](TEventHandler* h, TWindow* w) -> bool {
+    // An enabler that never calls Enable (one that only sets a check) leaves
+    // the state to the rest of the route.
     TEventInfo e(WM_COMMAND_ENABLE, ce.Id, PW_ANY_CODE);
     if (h->Find(e)) {
       if (w) DispatchOn(w, e, WM_COMMAND_ENABLE, 0, (LPARAM)&ce);
       else h->Dispatch(e, 0, (LPARAM)&ce);
-      ce.SetHandled(true);
-      return true;
+      if (ce.GetHandled()) return true;
     }
     TEventInfo c(WM_COMMAND, ce.Id, PW_ANY_CODE);
     if (h->Find(c)) {

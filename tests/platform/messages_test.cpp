@@ -133,6 +133,8 @@ class TClientWin : public TWindow {
   void CmOwn() { Hits.push_back("client-own"); }
   void CeOwn(TCommandEnabler& ce) { ce.Enable(EnableOwn); }
   void CmNoEnabler() { Hits.push_back("client-noenabler"); }
+  void CeCheckOnly(TCommandEnabler& ce) { ce.SetCheck(TCommandEnabler::Checked); }
+  void CmChecked() { Hits.push_back("client-checked"); }
   bool EnableOwn = false;
   std::vector<std::string> Hits;
   DECLARE_RESPONSE_TABLE(TClientWin);
@@ -142,6 +144,10 @@ DEFINE_RESPONSE_TABLE1(TClientWin, TWindow)
   EV_COMMAND(601, CmOwn),
   EV_COMMAND_ENABLE(601, CeOwn),
   EV_COMMAND(602, CmNoEnabler),
+  EV_COMMAND(604, CmChecked),
+  EV_COMMAND_ENABLE(604, CeCheckOnly),
+  EV_COMMAND_ENABLE(605, CeCheckOnly),
+  EV_COMMAND_ENABLE(606, CeCheckOnly),
 END_RESPONSE_TABLE;
 
 class TMyFrame : public TFrameWindow {
@@ -160,6 +166,7 @@ class TMyFrame : public TFrameWindow {
 DEFINE_RESPONSE_TABLE1(TMyFrame, TFrameWindow)
   EV_COMMAND(601, CmOwnToo),
   EV_COMMAND(603, CmFrame),
+  EV_COMMAND(606, CmFrame),
 END_RESPONSE_TABLE;
 
 struct RecordingEnabler : TCommandEnabler {
@@ -211,6 +218,10 @@ TEST(Commands, EnablerRules) {
       {602, false, true},   // a handler without an enabler: enabled
       {603, false, true},   // handled by the frame only
       {699, false, false},  // no handler anywhere: disabled
+      // An enabler that only sets the check leaves the state to the route:
+      {604, false, true},   // a handler beside it: enabled
+      {605, false, false},  // no handler on the route: disabled
+      {606, false, true},   // the frame's handler: enabled
   };
   for (const Case& c : cases) {
     client->EnableOwn = c.ClientEnables;
