@@ -1,5 +1,6 @@
 // penwright [FILE]: the editor's entry point. For now a frame window whose
-// client is the edit window, showing the empty document.
+// client is the editor window, with the keys of the program's command table
+// for the commands that exist so far.
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -9,6 +10,8 @@
 #include "bpprint.h"
 #include "bpsearch.h"
 #include "bulkpane.h"
+#include "inifo.h"
+#include "penwright.h"
 
 namespace {
 
@@ -40,7 +43,17 @@ public:
 
     void InitMainWindow() override
     {
-        TBulkpaneSearch* client = new TBulkpaneSearch(nullptr);
+        // The settings as they stand without a settings file.
+        for (TTextStyle* style : {&Settings.WinText, &Settings.DosText}) {
+            const bool dos = style == &Settings.DosText;
+            style->Mask = TS_FONT | TS_MARGINS | TS_TABSIZE | TS_SPACING;
+            std::strcpy(style->FaceName, dos ? "Terminal" : "Courier New");
+            style->FontSize = dos ? 12 : 10;
+            style->LineSpacing = dos ? 0 : 4;
+            style->LeftMargin = style->TopMargin = 10;
+            style->TabSize = 4;
+        }
+        TPenwright* client = new TPenwright(nullptr, &Settings);
         TFrameWindow* frame = new TPreviewFrame(nullptr, " - Penwright", client);
         SetMainWindow(frame);
         Client = client;
@@ -63,6 +76,17 @@ public:
             {FVIRTKEY | FCONTROL, 'V', CM_EDITPASTE},
             {FVIRTKEY | FSHIFT, VK_INSERT, CM_EDITPASTE},
             {FVIRTKEY | FCONTROL, 'W', CM_WORDWRAP},
+            {FVIRTKEY | FCONTROL, VK_DELETE, CM_CLEARALL},
+            {FVIRTKEY | FCONTROL, 'L', CM_LOWERCASE},
+            {FVIRTKEY | FCONTROL, 'U', CM_UPPERCASE},
+            {FVIRTKEY | FCONTROL | FSHIFT, 'E', CM_ACUTE},
+            {FVIRTKEY | FCONTROL | FSHIFT, 'A', CM_GRAVE},
+            {FVIRTKEY | FCONTROL | FSHIFT, 'I', CM_CIRCUMFLEX},
+            {FVIRTKEY | FCONTROL | FSHIFT, 'N', CM_TILDE},
+            {FVIRTKEY | FCONTROL | FSHIFT, 'U', CM_UMLAUT},
+            {FVIRTKEY | FCONTROL | FSHIFT, 'O', CM_RING},
+            {FVIRTKEY | FCONTROL | FSHIFT, 'C', CM_CEDILLA},
+            {FVIRTKEY | FCONTROL | FSHIFT, 'R', CM_REMOVEACCENT},
         };
         frame->SetAccelerators(CreateAcceleratorTable(keys, int(std::size(keys))));
     }
@@ -70,13 +94,12 @@ public:
     void InitInstance() override
     {
         TApplication::InitInstance();
+        Client->ApplyDisplayOptions();
         if (File && *File) Client->Open(File);
     }
 
     void CmPreviewSave() { Client->Save(Client->FileData.FileName); }
     void CmPreviewOpen() { Client->Open(nullptr); }
-    // The context menu's Word Wrap item, until the editor window handles it.
-    void CmWordWrap() { Client->SetWordWrap(!Client->WordWrap); }
 
     void CmPreviewPrint()
     {
@@ -90,7 +113,8 @@ public:
 
 private:
     const char* File;
-    TBulkpaneSearch* Client = nullptr;
+    TIniInfo Settings;
+    TPenwright* Client = nullptr;
     std::unique_ptr<TBulkpanePrinter> Printer;
 
     DECLARE_RESPONSE_TABLE(TPreviewApp);
@@ -100,7 +124,6 @@ DEFINE_RESPONSE_TABLE1(TPreviewApp, TApplication)
   EV_COMMAND(CM_PREVIEWPRINT, CmPreviewPrint),
   EV_COMMAND(CM_PREVIEWSAVE, CmPreviewSave),
   EV_COMMAND(CM_PREVIEWOPEN, CmPreviewOpen),
-  EV_COMMAND(CM_WORDWRAP, CmWordWrap),
 END_RESPONSE_TABLE;
 
 } // namespace
