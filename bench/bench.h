@@ -36,5 +36,11 @@ void BenchResetPeakRss();
 std::string BenchDocument(const BenchOptions& options, uint64_t bytes);
 // "100 MB", "1.0 GiB".
 std::string BenchSizeName(uint64_t bytes);
+// printf of up to three numbers into a figure's text.
+std::string BenchFmt(const char* format, double a, double b = 0, double c = 0);
+// The median of the values (the upper one of an even count).
+double BenchMedian(std::vector<double> v);
+// The size of a file in bytes; 0 when it does not exist.
+uint64_t BenchFileSize(const std::string& path);
 // Prints one figure: the case, the document size, the measurement.
 void BenchReport(const char* what, uint64_t size, const std::string& figure);

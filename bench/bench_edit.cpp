@@ -19,25 +19,6 @@ namespace {
 
 const int kRuns = 3;
 
-std::string Fmt(const char* format, double a, double b = 0, double c = 0)
-{
-    char buf[160];
-    std::snprintf(buf, sizeof buf, format, a, b, c);
-    return buf;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-uint64_t FileSize(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
-}
-
 // Resident memory once the allocator has handed back what it keeps.
 uint64_t SettledRss()
 {
@@ -66,7 +47,7 @@ struct EditWindow {
 std::string LongLineDocument(const BenchOptions& options, uint64_t bytes)
 {
     std::string path = options.Dir + "/line-" + std::to_string(bytes) + ".txt";
-    if (FileSize(path) == bytes) return path;
+    if (BenchFileSize(path) == bytes) return path;
     static const char* words[] = {"the", "long", "line", "of", "text", "without", "any", "end", "tab"};
     std::mt19937 rng(7);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
@@ -94,7 +75,7 @@ PW_BENCH(WrapSwitch)
 {
     for (uint64_t requested : options.Sizes) {
         std::string path = BenchDocument(options, requested);
-        const double size = double(FileSize(path));
+        const double size = double(BenchFileSize(path));
         EditWindow win;
         TBulkpaneSearch* w = win.Pane;
         w->Open(path.c_str());
@@ -117,13 +98,13 @@ PW_BENCH(WrapSwitch)
             on.push_back(t1 - t0);
             off.push_back(t3 - t2);
         }
-        BenchReport("word wrap on", uint64_t(size), Fmt("median %.2f s, %.0f rows", Median(on), rows));
-        BenchReport("word wrap off", uint64_t(size), Fmt("median %.2f s", Median(off)));
+        BenchReport("word wrap on", uint64_t(size), BenchFmt("median %.2f s, %.0f rows", BenchMedian(on), rows));
+        BenchReport("word wrap off", uint64_t(size), BenchFmt("median %.2f s", BenchMedian(off)));
         BenchReport("memory unwrapped, peak, wrapped", uint64_t(size),
-                    Fmt("%.2f, %.2f, %.2f x file", Median(plain), Median(peak), Median(wrapped)));
+                    BenchFmt("%.2f, %.2f, %.2f x file", BenchMedian(plain), BenchMedian(peak), BenchMedian(wrapped)));
         BenchReport("memory after wrap off", uint64_t(size),
-                    Fmt("%.2f x file (%+.1f%% of unwrapped)", Median(after),
-                        (Median(after) / Median(plain) - 1) * 100));
+                    BenchFmt("%.2f x file (%+.1f%% of unwrapped)", BenchMedian(after),
+                        (BenchMedian(after) / BenchMedian(plain) - 1) * 100));
         w->Modified = false;
     }
 }
@@ -136,7 +117,7 @@ PW_BENCH(SearchAbsent)
     static const char* words[] = {"needle", "thee", "e-mail-xyz", "Zebras", "qqxyzzy", "\xe9t\xe9"};
     for (uint64_t requested : options.Sizes) {
         std::string path = BenchDocument(options, requested);
-        const double size = double(FileSize(path));
+        const double size = double(BenchFileSize(path));
         EditWindow win;
         TBulkpaneSearch* w = win.Pane;
         w->Open(path.c_str());
@@ -152,7 +133,7 @@ PW_BENCH(SearchAbsent)
                 }
                 std::string name = std::string("search \"") + word + (matchCase ? "\", case" : "\", any case");
                 BenchReport(name.c_str(), uint64_t(size),
-                            Fmt("median %.3f s, %.2f GB/s", Median(t), size / Median(t) / 1e9) +
+                            BenchFmt("median %.3f s, %.2f GB/s", BenchMedian(t), size / BenchMedian(t) / 1e9) +
                                 (found ? " (found)" : ""));
             }
         }
@@ -180,11 +161,11 @@ PW_BENCH(LongLineTyping)
             PwProcessEvents(); // the repaint the key asked for
             times.push_back(BenchNow() - t0);
         }
-        medians.push_back(Median(times));
+        medians.push_back(BenchMedian(times));
         worst.push_back(*std::max_element(times.begin(), times.end()));
     }
     BenchReport("keystroke at the end of one line", bytes,
-                Fmt("median %.2f ms, worst %.2f ms", Median(medians) * 1e3, Median(worst) * 1e3));
+                BenchFmt("median %.2f ms, worst %.2f ms", BenchMedian(medians) * 1e3, BenchMedian(worst) * 1e3));
     // The same line broken into rows and joined again.
     double t0 = BenchNow();
     w->SetWordWrap(true);
@@ -192,6 +173,6 @@ PW_BENCH(LongLineTyping)
     const double rows = double(w->Lines->size());
     w->SetWordWrap(false);
     BenchReport("word wrap on and off, one line", bytes,
-                Fmt("%.2f s on (%.0f rows), %.2f s off", t1 - t0, rows, BenchNow() - t1));
+                BenchFmt("%.2f s on (%.0f rows), %.2f s off", t1 - t0, rows, BenchNow() - t1));
     w->Modified = false;
 }

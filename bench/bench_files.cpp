@@ -17,13 +17,6 @@
 
 namespace {
 
-std::string Fmt(const char* format, double a, double b = 0)
-{
-    char buf[128];
-    std::snprintf(buf, sizeof buf, format, a, b);
-    return buf;
-}
-
 // The editor window, noting when it first paints text during a load.
 class TBenchPane : public TBulkpaneSearch {
 public:
@@ -54,12 +47,6 @@ struct Window {
     TBenchPane* Pane;
 };
 
-uint64_t FileSize(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
-}
-
 void OpenCase(TBenchPane* w, const std::string& path, uint64_t size, bool wrap)
 {
     w->New();
@@ -73,10 +60,10 @@ void OpenCase(TBenchPane* w, const std::string& path, uint64_t size, bool wrap)
     uint64_t peak = BenchPeakRss();
     const char* what = wrap ? "open, word wrap" : "open, no wrap";
     BenchReport(what, size,
-                Fmt("%.2f s, peak memory %.2f x file", t1 - t0, double(peak - std::min(peak, before)) / double(size)) +
-                    Fmt(", %.0f lines", double(w->Lines->size())));
+                BenchFmt("%.2f s, peak memory %.2f x file", t1 - t0, double(peak - std::min(peak, before)) / double(size)) +
+                    BenchFmt(", %.0f lines", double(w->Lines->size())));
     BenchReport(wrap ? "first screen, word wrap" : "first screen, no wrap", size,
-                w->FirstPaint ? Fmt("%.1f ms after the open began", (w->FirstPaint - t0) * 1e3)
+                w->FirstPaint ? BenchFmt("%.1f ms after the open began", (w->FirstPaint - t0) * 1e3)
                               : std::string("not painted during the load"));
 }
 
@@ -86,7 +73,7 @@ PW_BENCH(Files)
 {
     for (uint64_t requested : options.Sizes) {
         std::string path = BenchDocument(options, requested);
-        uint64_t size = FileSize(path);
+        uint64_t size = BenchFileSize(path);
         Window win;
         TBenchPane* w = win.Pane;
 
@@ -104,7 +91,7 @@ PW_BENCH(Files)
             }
             std::sort(times.begin(), times.end());
             BenchReport("keystroke at the end", size,
-                        Fmt("median %.3f ms, worst %.3f ms", times[times.size() / 2] * 1e3, times.back() * 1e3));
+                        BenchFmt("median %.3f ms, worst %.3f ms", times[times.size() / 2] * 1e3, times.back() * 1e3));
         }
 
         // Save.
@@ -113,7 +100,7 @@ PW_BENCH(Files)
             double t0 = BenchNow();
             w->Save(out.c_str());
             double t1 = BenchNow();
-            BenchReport("save", size, Fmt("%.2f s, %.2f GB/s", t1 - t0, double(FileSize(out)) / (t1 - t0) / 1e9));
+            BenchReport("save", size, BenchFmt("%.2f s, %.2f GB/s", t1 - t0, double(BenchFileSize(out)) / (t1 - t0) / 1e9));
             unlink(out.c_str());
         }
 
@@ -124,7 +111,7 @@ PW_BENCH(Files)
             int32_t found = w->Search(-1, "qqxyzzy", matchCase, false, false);
             double t1 = BenchNow();
             BenchReport(matchCase ? "search absent word, match case" : "search absent word, any case", size,
-                        Fmt("%.3f s, %.2f GB/s", t1 - t0, double(size) / (t1 - t0) / 1e9) +
+                        BenchFmt("%.3f s, %.2f GB/s", t1 - t0, double(size) / (t1 - t0) / 1e9) +
                             (found >= 0 ? " (found?)" : ""));
         }
 
@@ -143,11 +130,11 @@ PW_BENCH(Files)
             for (const _string& l : static_cast<const TBPLineArray&>(*w->Lines)) linesAfter += l.length();
             double replaced = double(linesAfter - linesBefore);
             BenchReport("replace all of a frequent word", size,
-                        Fmt("%.2f s for %.0f replacements", t1 - t0, replaced));
+                        BenchFmt("%.2f s for %.0f replacements", t1 - t0, replaced));
             double u0 = BenchNow();
             w->Undo();
             double u1 = BenchNow();
-            BenchReport("undo one replacement", size, Fmt("%.3f ms", (u1 - u0) * 1e3));
+            BenchReport("undo one replacement", size, BenchFmt("%.3f ms", (u1 - u0) * 1e3));
         }
         w->Modified = false;
     }
@@ -171,8 +158,8 @@ PW_BENCH(PumpPoint)
         w->Pump(1024 + 128 * uint32_t(i));
     }
     double t2 = BenchNow();
-    BenchReport("pump of waiting messages", 0, Fmt("%.1f us per call", (t1 - t0) / n * 1e6));
-    BenchReport("pump point of a load", 0, Fmt("%.1f us per pump point", (t2 - t1) / n * 1e6));
+    BenchReport("pump of waiting messages", 0, BenchFmt("%.1f us per call", (t1 - t0) / n * 1e6));
+    BenchReport("pump point of a load", 0, BenchFmt("%.1f us per pump point", (t2 - t1) / n * 1e6));
 }
 
 // Only the two opens, without wrap first.
@@ -180,7 +167,7 @@ PW_BENCH(OpenOnly)
 {
     for (uint64_t requested : options.Sizes) {
         std::string path = BenchDocument(options, requested);
-        uint64_t size = FileSize(path);
+        uint64_t size = BenchFileSize(path);
         Window win;
         OpenCase(win.Pane, path, size, false);
         OpenCase(win.Pane, path, size, true);

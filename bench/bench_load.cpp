@@ -21,25 +21,6 @@ namespace {
 constexpr int kRuns = 3;
 constexpr uint kPressTimer = 1;
 
-std::string Fmt(const char* format, double a, double b = 0, double c = 0)
-{
-    char buf[160];
-    std::snprintf(buf, sizeof buf, format, a, b, c);
-    return buf;
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-uint64_t SizeOf(const std::string& path)
-{
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
-}
-
 // A frame that, while its timer runs, presses Ctrl+End in the pane at every
 // tick, as the keyboard gives it (the ticks come through the load's pumps).
 class TPressFrame : public TWindow {
@@ -113,7 +94,7 @@ double WcSeconds(const std::string& path)
 std::string EmptyLinesDocument(const BenchOptions& options, uint64_t lines)
 {
     std::string path = options.Dir + "/empty-" + std::to_string(lines) + ".txt";
-    if (SizeOf(path) == 2 * lines) return path;
+    if (BenchFileSize(path) == 2 * lines) return path;
     std::ofstream f(path + ".tmp", std::ios::binary | std::ios::trunc);
     std::string block;
     for (int i = 0; i < (1 << 20); ++i) block += "\r\n";
@@ -135,10 +116,10 @@ PW_BENCH(LoadWithCtrlEnd)
 {
     for (uint64_t requested : options.Sizes) {
         std::string path = BenchDocument(options, requested);
-        uint64_t size = SizeOf(path);
+        uint64_t size = BenchFileSize(path);
         std::vector<double> wc, plain, pressed;
         for (int i = 0; i < kRuns; ++i) wc.push_back(WcSeconds(path));
-        BenchReport("wc -l (floor)", size, Fmt("%.2f s", Median(wc)));
+        BenchReport("wc -l (floor)", size, BenchFmt("%.2f s", BenchMedian(wc)));
         LoadWindow win;
         int presses = 0;
         long endPos = 0;
@@ -153,12 +134,12 @@ PW_BENCH(LoadWithCtrlEnd)
             endPos = win.Pane->Scroller->YPos;
         }
         BenchReport("open, no keys", size,
-                    Fmt("%.2f s, %.0f lines (runs: ", Median(plain), double(win.Pane->Lines->size())) +
-                        Fmt("%.2f, %.2f, %.2f s)", plain[0], plain[1], plain[2]));
+                    BenchFmt("%.2f s, %.0f lines (runs: ", BenchMedian(plain), double(win.Pane->Lines->size())) +
+                        BenchFmt("%.2f, %.2f, %.2f s)", plain[0], plain[1], plain[2]));
         BenchReport("open, Ctrl+End every 100 ms", size,
-                    Fmt("%.2f s (%.2fx the untouched), ", Median(pressed), Median(pressed) / Median(plain)) +
-                        Fmt("%.0f presses, view at line %.0f", presses, double(endPos)) +
-                        Fmt(" (runs: %.2f, %.2f, %.2f s)", pressed[0], pressed[1], pressed[2]));
+                    BenchFmt("%.2f s (%.2fx the untouched), ", BenchMedian(pressed), BenchMedian(pressed) / BenchMedian(plain)) +
+                        BenchFmt("%.0f presses, view at line %.0f", presses, double(endPos)) +
+                        BenchFmt(" (runs: %.2f, %.2f, %.2f s)", pressed[0], pressed[1], pressed[2]));
     }
 }
 
@@ -168,7 +149,7 @@ PW_BENCH(CtrlEndLoaded)
 {
     for (uint64_t requested : options.Sizes) {
         std::string path = BenchDocument(options, requested);
-        uint64_t size = SizeOf(path);
+        uint64_t size = BenchFileSize(path);
         LoadWindow win;
         win.Open(path, false);
         HWND h = win.Pane->HWindow;
@@ -191,7 +172,7 @@ PW_BENCH(CtrlEndLoaded)
             times.push_back(t);
         }
         BenchReport("Ctrl+End, loaded", size,
-                    Fmt("first %.2f ms, median %.2f ms, worst %.2f ms", first * 1e3, Median(times) * 1e3,
+                    BenchFmt("first %.2f ms, median %.2f ms, worst %.2f ms", first * 1e3, BenchMedian(times) * 1e3,
                         *std::max_element(times.begin(), times.end()) * 1e3));
     }
 }
@@ -202,16 +183,16 @@ PW_BENCH(LoadEmptyLines)
     (void)options;
     const uint64_t lines = 50'000'000;
     std::string path = EmptyLinesDocument(options, lines);
-    uint64_t size = SizeOf(path);
+    uint64_t size = BenchFileSize(path);
     std::vector<double> wc, open;
     for (int i = 0; i < kRuns; ++i) wc.push_back(WcSeconds(path));
-    BenchReport("wc -l of 50 million empty lines", size, Fmt("%.2f s", Median(wc)));
+    BenchReport("wc -l of 50 million empty lines", size, BenchFmt("%.2f s", BenchMedian(wc)));
     LoadWindow win;
     const int runs = std::getenv("PW_BENCH_ONCE") ? 1 : kRuns;
     for (int i = 0; i < runs; ++i) {
         open.push_back(win.Open(path, false));
         BenchReport("open 50 million empty lines", size,
-                    Fmt("%.2f s, %.0f lines", open.back(), double(win.Pane->Lines->size())));
+                    BenchFmt("%.2f s, %.0f lines", open.back(), double(win.Pane->Lines->size())));
     }
-    BenchReport("open 50 million empty lines", size, Fmt("median %.2f s", Median(open)));
+    BenchReport("open 50 million empty lines", size, BenchFmt("median %.2f s", BenchMedian(open)));
 }

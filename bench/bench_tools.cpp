@@ -15,13 +15,6 @@
 
 namespace {
 
-std::string Fmt(const char* format, double a, double b = 0, double c = 0)
-{
-    char buf[160];
-    std::snprintf(buf, sizeof buf, format, a, b, c);
-    return buf;
-}
-
 void Style(TTextStyle& s, const char* face, int size)
 {
     s.Mask = 30;
@@ -71,7 +64,7 @@ void Timed(const char* what, uint64_t size, F&& f)
     const double t = BenchNow() - t0;
     const uint64_t peak = BenchPeakRss();
     BenchReport(what, size,
-                Fmt("%.2f s, peak memory +%.2f x document", t, double(peak - std::min(peak, before)) / double(size)));
+                BenchFmt("%.2f s, peak memory +%.2f x document", t, double(peak - std::min(peak, before)) / double(size)));
 }
 
 // Text bytes the undo history holds, as a multiple of the document size.
@@ -104,7 +97,7 @@ PW_BENCH(Tools)
                 t = std::min(t, BenchNow() - t0);
             }
             BenchReport("word count (best of 5)", size,
-                        Fmt("%.3f s, %.2f GB/s, %.0f words", t, double(size) / t / 1e9, words));
+                        BenchFmt("%.3f s, %.2f GB/s, %.0f words", t, double(size) / t / 1e9, words));
         }
 
         // Upper Case of the whole text and its undo.
@@ -117,7 +110,7 @@ PW_BENCH(Tools)
         // Conversion to DOS and back, and the undo of the second.
         w->SetCaretOffset(uint32_t(size / 2));
         Timed("convert to DOS", size, [&] { w->ConvertCharSet(false); });
-        BenchReport("  undo history after it", size, Fmt("%.2f x document", HistoryText(w, size)));
+        BenchReport("  undo history after it", size, BenchFmt("%.2f x document", HistoryText(w, size)));
         Timed("convert to Windows", size, [&] { w->ConvertCharSet(true); });
         Timed("undo of a conversion", size, [&] { w->Undo(); });
         w->ClearUndo();
@@ -139,7 +132,7 @@ PW_BENCH(Sort)
             const double lines = w->GetNumLines();
             Timed(what, size, [&] { w->CmSort(); });
             BenchReport("  lines sorted", size,
-                        Fmt("%.0f lines, collation ", lines) +
+                        BenchFmt("%.0f lines, collation ", lines) +
                             (PwCollationIsCodePoint() ? "in code point order" : "of the locale"));
             Timed("undo of the sort", size, [&] { w->Undo(); });
             w->ClearUndo();

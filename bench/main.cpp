@@ -1,6 +1,7 @@
 // The benchmark executable: `bench [MB ...] [--big] [--only NAME] [--dir DIR]`
 // runs every registered case on documents of the given sizes (default
 // 100 MB; --big adds 1 GiB).
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,25 @@ std::string BenchSizeName(uint64_t bytes)
     else
         std::snprintf(buf, sizeof buf, "%.0f MB", double(bytes) / 1e6);
     return buf;
+}
+
+std::string BenchFmt(const char* format, double a, double b, double c)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, format, a, b, c);
+    return buf;
+}
+
+double BenchMedian(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+uint64_t BenchFileSize(const std::string& path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? uint64_t(st.st_size) : 0;
 }
 
 void BenchReport(const char* what, uint64_t size, const std::string& figure)
