@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +42,23 @@ public:
 };
 
 using panetest::Str;
+
+// A 64 KB tmpfs mounted on the folder `path` while the object lives
+// (mounting needs root; Error tells why it was not mounted).
+struct TSmallFs {
+    explicit TSmallFs(const std::string& path) : Path(path)
+    {
+        Mounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") == 0;
+        Error = Mounted ? 0 : errno;
+    }
+    ~TSmallFs()
+    {
+        if (Mounted) umount(Path.c_str());
+    }
+    std::string Path;
+    bool Mounted;
+    int Error;
+};
 
 class FilesTest : public ::testing::Test {
 protected:

@@ -271,7 +271,9 @@ TEST_F(FilesTest, WordWrapStaysAsTheLoadFoundIt)
         std::string text;
         for (uint32_t i = 0; i < W->Lines->size(); ++i) {
             const std::string line = Str((*W->Lines)[i]);
-            if (!wrap) EXPECT_EQ(line.back(), '\n') << "line " << i;
+            if (!wrap) {
+                EXPECT_EQ(line.back(), '\n') << "line " << i;
+            }
             text += line;
         }
         EXPECT_EQ(text, file);

@@ -347,12 +347,8 @@ TEST_F(FilesTest, SaveOnAFullFileSystemLeavesTheOldFile)
 {
     std::string mnt = Path("small");
     ASSERT_EQ(mkdir(mnt.c_str(), 0755), 0);
-    if (mount("tmpfs", mnt.c_str(), "tmpfs", 0, "size=64k") != 0)
-        GTEST_SKIP() << "cannot mount a small tmpfs: " << strerror(errno);
-    struct Unmount {
-        std::string p;
-        ~Unmount() { umount(p.c_str()); }
-    } unmount{mnt};
+    TSmallFs fs(mnt);
+    if (!fs.Mounted) GTEST_SKIP() << "cannot mount a small tmpfs: " << strerror(fs.Error);
 
     std::string path = mnt + "/doc.txt";
     std::string original;
