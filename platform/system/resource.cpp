@@ -6,7 +6,37 @@
 #include <utility>
 #include <vector>
 
+#include "resdata.h"
 #include "windows.h"
+
+// ---------------------------------------------------------------- resource table
+namespace {
+const PwResource* gOverride = nullptr;
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
+
+bool SameName(const char* a, const char* b) {
+  for (; *a && Lower(*a) == Lower(*b); ++a, ++b) {
+  }
+  return Lower(*a) == Lower(*b);
+}
+
+const PwResource* Search(const PwResource* table, int type, TResId id) {
+  for (const PwResource* r = table; r && r->Type; ++r) {
+    if (r->Type != type) continue;
+    if (id.IsString() ? (r->Name && SameName(r->Name, id.GetString())) : (!r->Name && r->Id == id.GetInt()))
+      return r;
+  }
+  return nullptr;
+}
+}  // namespace
+
+void PwSetResourceOverride(const PwResource* table) { gOverride = table; }
+
+const PwResource* PwFindResource(int type, TResId id) {
+  if (const PwResource* r = Search(gOverride, type, id)) return r;
+  return Search(PwResourceTable, type, id);
+}
 
 // ---------------------------------------------------------------- resource hooks
 namespace {
