@@ -141,10 +141,6 @@ void SortLinesDescendingNoCase(TBPLineArray& lines, uint32_t first, uint32_t las
 // ---------------------------------------------------------------------------
 // The Sort command
 
-// The Sort Options dialog comes with the layer's dialogs; until then the
-// sort runs with the options as they stand.
-int TPenwright::RunSortDialog() { return IDOK; }
-
 void TPenwright::CmSort()
 {
     if (RunSortDialog() != IDOK) return;

@@ -9,6 +9,8 @@
 // bytes inside it are kept.
 #include "penwright.h"
 
+#include "pickdlg.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -108,6 +110,7 @@ DEFINE_RESPONSE_TABLE1(TPenwright, TBulkpaneSearch)
     EV_COMMAND(CM_TODOS, CmToDos),
     EV_COMMAND_ENABLE(CM_CONVERT, CeAlwaysEnabled),
     EV_COMMAND(CM_WORDCOUNT, CmWordCount),
+    EV_COMMAND(CM_CHOOSECHARACTER, CmChooseCharacter),
     EV_COMMAND(CM_ACUTE, CmAcute),
     EV_COMMAND(CM_CEDILLA, CmCedilla),
     EV_COMMAND(CM_CIRCUMFLEX, CmCircumflex),
@@ -205,6 +208,17 @@ void TPenwright::CmWordCount()
     char text[96];
     std::snprintf(text, sizeof text, "The document contains %ld words.", long(CountWordsOf(*Lines)));
     Box(text, MB_OK);
+}
+
+void TPenwright::CmChooseCharacter()
+{
+    const char* face = IniInfo ? (DosDisplay ? IniInfo->DosText.FaceName : IniInfo->WinText.FaceName) : "";
+    TPickDialog dialog(this, face, "PICK_DIALOG");
+    int code = dialog.Execute();
+    if (code > 127 && code <= 255) {
+        const char text[2] = {char(code), 0};
+        InsertText(text, 1);
+    }
 }
 
 // ---------------------------------------------------------------------------

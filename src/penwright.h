@@ -75,6 +75,7 @@ public:
     void CmToDos() { ConvertCharSet(false); }
     void CeAlwaysEnabled(TCommandEnabler& ce);
     void CmWordCount();
+    void CmChooseCharacter();
     void CmAcute() { AddAccent(0); }
     void CmCedilla() { AddAccent(6); }
     void CmCircumflex() { AddAccent(2); }

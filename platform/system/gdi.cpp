@@ -386,3 +386,6 @@ int EnumFontFamilies(HDC, const char* family, FONTENUMPROC proc, LPARAM data) {
   }
   return last;
 }
+
+// Test seam: how many GDI objects (fonts, brushes, pens, bitmaps) live.
+int PwGdiObjectCount() { return (int)pwgdi::gGdi.size(); }

@@ -67,6 +67,15 @@ void PwSetMessageBoxHandler(std::function<int(const PwMessageBoxCall&)> handler)
 void PwClearMessageBoxHandler();
 const std::vector<PwMessageBoxCall>& PwMessageBoxCalls();
 void PwClearMessageBoxCalls();
+
+// Modal dialogs: the hook runs once a modal dialog is up, inside its run
+// (click its controls, type, end it); a dialog the hook leaves open ends
+// with IDCANCEL. Without a hook, on the offscreen platform, a modal dialog
+// ends at once with IDCANCEL.
+void PwSetDialogHook(std::function<void(HWND dialog)> hook);
+
+// How many GDI objects (fonts, brushes, pens, bitmaps) are alive.
+int PwGdiObjectCount();
 const std::vector<uint>& PwBeeps();
 void PwClearBeeps();
 

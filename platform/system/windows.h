@@ -259,6 +259,87 @@ const uint SWP_SHOWWINDOW = 0x0040;
 const uint SWP_HIDEWINDOW = 0x0080;
 #define HWND_TOP ((HWND)0)
 
+// ---------------------------------------------------------------- dialogs and controls
+// Dialog styles.
+const uint32 DS_SETFONT = 0x40;
+const uint32 DS_MODALFRAME = 0x80;
+const uint32 DS_3DLOOK = 0x0004;
+const uint32 DS_CENTER = 0x0800;
+// Button styles (the low four bits are the type).
+const uint32 BS_PUSHBUTTON = 0x0;
+const uint32 BS_DEFPUSHBUTTON = 0x1;
+const uint32 BS_CHECKBOX = 0x2;
+const uint32 BS_AUTOCHECKBOX = 0x3;
+const uint32 BS_RADIOBUTTON = 0x4;
+const uint32 BS_3STATE = 0x5;
+const uint32 BS_AUTO3STATE = 0x6;
+const uint32 BS_GROUPBOX = 0x7;
+const uint32 BS_AUTORADIOBUTTON = 0x9;
+const uint32 BS_OWNERDRAW = 0xB;
+const uint32 BS_TYPEMASK = 0xF;
+// Edit, static and combo box styles.
+const uint32 ES_LEFT = 0x0;
+const uint32 ES_CENTER = 0x1;
+const uint32 ES_RIGHT = 0x2;
+const uint32 ES_PASSWORD = 0x20;
+const uint32 ES_AUTOHSCROLL = 0x80;
+const uint32 ES_READONLY = 0x800;
+const uint32 ES_NUMBER = 0x2000;
+const uint32 SS_LEFT = 0x0;
+const uint32 SS_CENTER = 0x1;
+const uint32 SS_RIGHT = 0x2;
+const uint32 SS_LEFTNOWORDWRAP = 0xC;
+const uint32 SS_NOPREFIX = 0x80;
+const uint32 CBS_SIMPLE = 0x1;
+const uint32 CBS_DROPDOWN = 0x2;
+const uint32 CBS_DROPDOWNLIST = 0x3;
+const uint32 CBS_OWNERDRAWFIXED = 0x10;
+const uint32 CBS_OWNERDRAWVARIABLE = 0x20;
+const uint32 CBS_AUTOHSCROLL = 0x40;
+const uint32 CBS_SORT = 0x100;
+const uint32 CBS_HASSTRINGS = 0x200;
+// Notifications (WM_COMMAND's high word of wParam).
+const uint BN_CLICKED = 0;
+const uint EN_SETFOCUS = 0x100;
+const uint EN_KILLFOCUS = 0x200;
+const uint EN_CHANGE = 0x300;
+const uint CBN_SELCHANGE = 1;
+const uint CBN_SETFOCUS = 3;
+const uint CBN_KILLFOCUS = 4;
+const uint CBN_EDITCHANGE = 5;
+// Button, edit and combo box messages.
+const uint BM_GETCHECK = 0x00F0;
+const uint BM_SETCHECK = 0x00F1;
+const uint BM_GETSTATE = 0x00F2;
+const uint BM_SETSTATE = 0x00F3;
+const uint BM_SETSTYLE = 0x00F4;
+const uint BM_CLICK = 0x00F5;
+const uint BST_UNCHECKED = 0;
+const uint BST_CHECKED = 1;
+const uint BST_INDETERMINATE = 2;
+const uint EM_GETSEL = 0x00B0;
+const uint EM_SETSEL = 0x00B1;
+const uint EM_LIMITTEXT = 0x00C5;
+const uint CB_LIMITTEXT = 0x0141;
+const uint CB_ADDSTRING = 0x0143;
+const uint CB_DELETESTRING = 0x0144;
+const uint CB_GETCOUNT = 0x0146;
+const uint CB_GETCURSEL = 0x0147;
+const uint CB_GETLBTEXT = 0x0148;
+const uint CB_GETLBTEXTLEN = 0x0149;
+const uint CB_INSERTSTRING = 0x014A;
+const uint CB_RESETCONTENT = 0x014B;
+const uint CB_FINDSTRING = 0x014C;
+const uint CB_SELECTSTRING = 0x014D;
+const uint CB_SETCURSEL = 0x014E;
+const uint CB_SHOWDROPDOWN = 0x014F;
+const uint CB_GETITEMDATA = 0x0150;
+const uint CB_SETITEMDATA = 0x0151;
+const uint CB_GETDROPPEDSTATE = 0x0157;
+const uint CB_FINDSTRINGEXACT = 0x0158;
+const int CB_ERR = -1;
+const int CB_ERRSPACE = -2;
+
 // ---------------------------------------------------------------- cursors, icons
 // System cursors and icons for LoadCursor(0, ...) / LoadIcon(0, ...).
 const int IDC_ARROW = 32512;
@@ -679,3 +760,34 @@ uint8 PwUnicodeToChar(uint16 u, int codePage);
 void PwSetCommandLine(int argc, char** argv);
 int PwGetArgc();
 char** PwGetArgv();
+
+// ---------------------------------------------------------------- dialogs
+HWND GetDlgItem(HWND dialog, int id);
+LRESULT SendDlgItemMessage(HWND dialog, int id, uint msg, WPARAM wParam, LPARAM lParam);
+BOOL SetDlgItemText(HWND dialog, int id, const char* text);
+uint GetDlgItemText(HWND dialog, int id, char* buffer, int size);
+BOOL CheckDlgButton(HWND dialog, int id, uint check);
+uint IsDlgButtonChecked(HWND dialog, int id);
+// Dialog units of the dialog's template font into pixels.
+BOOL MapDialogRect(HWND dialog, RECT* rect);
+
+// The layer's dialog functions, for the class library's dialogs and
+// controls. A dialog's window comes from its template (found by
+// PwFindResource); a WS_CHILD template makes a child dialog of parent.
+class TWindow;
+HWND PwCreateDialogFor(TWindow* object, HWND parent, TResId id);
+// A control window of a class ("BUTTON", "EDIT", "STATIC", "COMBOBOX") as a
+// child of parent, with its id; font 0 for the desktop's.
+HWND PwCreateControl(HWND parent, const char* className, const char* text, uint32 style, int x, int y, int w,
+                     int h, int id, HFONT font);
+// Binds a class-library object to an existing window (a template's control).
+void PwBindWindowObject(HWND hwnd, TWindow* object);
+HFONT PwDialogFont(HWND dialog);
+void PwSetDialogFont(HWND dialog, HFONT font);
+void PwFocusFirstControl(HWND dialog);
+// Runs a dialog modally: the application's other windows are disabled and
+// the dialog's input passes no filter of the application until
+// PwEndModalDialog gives its result.
+int PwRunModalDialog(HWND dialog);
+void PwEndModalDialog(HWND dialog, int result);
+bool PwIsModalDialog(HWND dialog);

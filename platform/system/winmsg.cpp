@@ -73,7 +73,9 @@ bool PwDeliverInput(MSG& msg) {
   bool endsCapture = msg.hwnd && msg.hwnd == gCapture &&
                      (msg.message == WM_LBUTTONUP || (msg.message == WM_MOUSEMOVE && !(msg.wParam & MK_LBUTTON)));
   TApplication* app = GetApplicationObject();
-  bool consumed = app && app->ProcessAppMsg(msg);
+  // A modal dialog's input goes to the dialog alone, never through the
+  // application's filter or accelerators.
+  bool consumed = DialogInput(msg) || (app && app->ProcessAppMsg(msg));
   if (!consumed) DispatchMessage(&msg);
   if (endsCapture) ++gCaptureEndSerial;
   return consumed;
@@ -243,6 +245,11 @@ void PwProcessEvents() {
 LRESULT PwDefWindowProc(HWND hwnd, uint msg, WPARAM wp, LPARAM lp) {
   PwWnd* w = Rec(hwnd);
   if (!w) return 0;
+  if (w->Ctl) {
+    bool handled = false;
+    LRESULT r = ControlProc(w, msg, wp, lp, &handled);
+    if (handled) return r;
+  }
   switch (msg) {
     case WM_PAINT: {
       QRegion r;

@@ -38,6 +38,7 @@ std::vector<uint32> PwGetWindowPixels(HWND hwnd, int* width, int* height, bool w
 
 std::string PwShownWindowText(HWND hwnd) {
   PwWnd* w = Rec(hwnd);
+  if (w && w->Ctl) return PwControlShownText(w).toUtf8().toStdString();
   return (w && w->Widget) ? w->Widget->windowTitle().toUtf8().toStdString() : std::string();
 }
 
@@ -156,7 +157,14 @@ void PwInputKey(HWND hwnd, uint vk, bool down, const char* text, uint mods) {
   if (!w || !w->Widget) return;
   QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, QtKeyOf(vk, mods), ModsOf(mods),
               text ? QString::fromUtf8(text) : QString());
-  QCoreApplication::sendEvent(w->Widget, &e);
+  // A control's keys go to its Qt widget, as the focus would send them.
+  QWidget* target = w->Ctl ? ControlWidget(w) : w->Widget;
+  if (w->Ctl && down) {
+    // What Qt asks before a key press: whether the widget keeps the key.
+    QKeyEvent over(QEvent::ShortcutOverride, QtKeyOf(vk, mods), ModsOf(mods), text ? QString::fromUtf8(text) : QString());
+    QCoreApplication::sendEvent(target, &over);
+  }
+  QCoreApplication::sendEvent(target, &e);
 }
 
 void PwInputCommit(HWND hwnd, const char* text) {
@@ -170,8 +178,9 @@ void PwInputCommit(HWND hwnd, const char* text) {
 void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods) {
   PwWnd* w = Rec(hwnd);
   if (!w || !w->Widget) return;
-  QPointF local = QPointF(x, y) + QPointF(w->Widget->ClientOrigin());
-  QPointF global = QPointF(w->Widget->mapToGlobal(local.toPoint()));
+  QWidget* target = w->Ctl ? ControlWidget(w) : w->Widget;
+  QPointF local = QPointF(x, y) + (w->Ctl ? QPointF() : QPointF(w->Widget->ClientOrigin()));
+  QPointF global = QPointF(target->mapToGlobal(local.toPoint()));
   QEvent::Type t = QEvent::MouseMove;
   Qt::MouseButton b = Qt::NoButton;
   switch (msg) {
@@ -188,7 +197,7 @@ void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods) {
   if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick) held |= b;
   if (t == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(b);
   QMouseEvent e(t, local, local, global, b, held, ModsOf(mods));
-  QCoreApplication::sendEvent(w->Widget, &e);
+  QCoreApplication::sendEvent(target, &e);
 }
 
 void PwInputWheel(HWND hwnd, int delta, int bar) {

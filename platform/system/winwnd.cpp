@@ -121,6 +121,7 @@ void GeometryChanged(PwWnd* w) {
 void PwWidget::Layout() {
   PwWnd* w = Rec(Handle);
   if (!w) return;
+  if (w->Ctl) return LayoutControl(w);
   int sb = PwScrollBarExtent();
   int top = 0;
   if (w->MenuBar) {
@@ -297,6 +298,7 @@ void DestroyRec(PwWnd* w) {
     it = (it->hwnd == h) ? gQ.Queue.erase(it) : it + 1;
   if (w->Object && w->Object->HWindow == h) w->Object->HWindow = nullptr;
   gWindows.erase((uintptr_t)h);
+  FreeDialogParts(w);
   if (w->Widget) {
     w->Widget->hide();
     w->Widget->Handle = nullptr;
@@ -379,6 +381,7 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
   if (w->Enabled != (bool)enable) {
     w->Enabled = enable;
     if (enable) w->Style &= ~WS_DISABLED; else w->Style |= WS_DISABLED;
+    if (w->Ctl) ControlWidget(w)->setEnabled(enable);
     SendMessage(hwnd, WM_ENABLE, enable ? 1 : 0, 0);
   }
   return was;
@@ -487,13 +490,15 @@ BOOL SetWindowText(HWND hwnd, const char* text) {
   PwWnd* w = Rec(hwnd);
   if (!w) return FALSE;
   w->Text = text ? text : "";
-  if (w->Widget) w->Widget->setWindowTitle(PwWindowText(w->Text.c_str(), -1));
+  if (w->Ctl) ShowControlText(w);
+  else if (w->Widget) w->Widget->setWindowTitle(PwWindowText(w->Text.c_str(), -1));
   return TRUE;
 }
 
 int GetWindowText(HWND hwnd, char* buffer, int size) {
   PwWnd* w = Rec(hwnd);
   if (!w || !buffer || size <= 0) return 0;
+  if (w->Ctl) SyncControlText(w);
   int n = std::min((int)w->Text.size(), size - 1);
   std::memcpy(buffer, w->Text.data(), (size_t)n);
   buffer[n] = 0;
@@ -502,12 +507,14 @@ int GetWindowText(HWND hwnd, char* buffer, int size) {
 
 int GetWindowTextLength(HWND hwnd) {
   PwWnd* w = Rec(hwnd);
+  if (w && w->Ctl) SyncControlText(w);
   return w ? (int)w->Text.size() : 0;
 }
 
 int GetDlgCtrlID(HWND hwnd) {
   PwWnd* w = Rec(hwnd);
-  return (w && w->Object) ? w->Object->Attr.Id : 0;
+  if (!w) return 0;
+  return w->Object ? w->Object->Attr.Id : w->CtlId;
 }
 
 // ---------------------------------------------------------------- menus of windows

@@ -37,6 +37,8 @@ protected:
     {
         panetest::FreshApp();
         PwClearBeeps();
+        // Modal dialogs (Sort Options) answer OK unless a test says otherwise.
+        PwSetDialogHook([](HWND d) { SendMessage(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
         SetStyle(Ini.WinText, "Courier New", 10, 4);
         SetStyle(Ini.DosText, "Terminal", 12, 0);
         W = new TPenwright(nullptr, &Ini);
@@ -48,6 +50,7 @@ protected:
     void TearDown() override
     {
         delete W;
+        PwSetDialogHook(nullptr);
         PwClearMessageBoxHandler();
         HStrFailNthAllocation(0);
     }

@@ -81,6 +81,8 @@ LRESULT PwDefWindowProc(HWND hwnd, uint msg, WPARAM wp, LPARAM lp);
 namespace pwwin {
 
 class PwWidget;
+struct PwDlgState;
+struct PwControl;
 
 struct PwWnd {
   HWND Handle = nullptr;
@@ -111,6 +113,11 @@ struct PwWnd {
   bool InPaint = false;
   bool NoRedraw = false;  // WM_SETREDRAW FALSE: no painting, scrolling only invalidates
   uint64_t Order = 0;  // creation order (parents before children)
+  // Dialogs and controls (dialog.cpp): a dialog's state, a control's Qt
+  // widget and its id.
+  PwDlgState* Dlg = nullptr;
+  PwControl* Ctl = nullptr;
+  int CtlId = 0;
 };
 
 struct PwQueueState {
@@ -239,6 +246,15 @@ LRESULT CallWindow(PwWnd* w, uint msg, WPARAM wp, LPARAM lp);
 int VkToQtKey(uint vk);
 Qt::KeyboardModifiers ModsOf(uint mods);
 int QtKeyOf(uint vk, uint mods);
+// dialog.cpp
+void FreeDialogParts(PwWnd* w);
+void LayoutControl(PwWnd* w);
+LRESULT ControlProc(PwWnd* w, uint msg, WPARAM wp, LPARAM lp, bool* handled);
+bool DialogInput(MSG& msg);
+QWidget* ControlWidget(PwWnd* w);
+void SyncControlText(PwWnd* w);
+void ShowControlText(PwWnd* w);
+QString PwControlShownText(PwWnd* w);
 
 // Hides the caret's pixels while the backing image is changed wholesale.
 struct PwCaretOff {
@@ -273,6 +289,7 @@ class PwWidget : public QWidget {
 
   void paintEvent(QPaintEvent* e) override {
     PwWnd* w = Rec(Handle);
+    if (w && w->Ctl) return;  // a control's Qt widget covers its host
     QPainter p(this);
     if (!w || w->Image.isNull()) {
       p.fillRect(e->rect(), Qt::white);
