@@ -1,6 +1,6 @@
 // penwright [FILE]: the editor's entry point. For now a frame window whose
 // client is the editor window, with the keys of the program's command table
-// for the commands that exist so far.
+// for the commands that exist so far and a Tools menu for those without.
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -89,6 +89,18 @@ public:
             {FVIRTKEY | FCONTROL | FSHIFT, 'R', CM_REMOVEACCENT},
         };
         frame->SetAccelerators(CreateAcceleratorTable(keys, int(std::size(keys))));
+        // The Tools commands that have no key, until the application's menu.
+        HMENU tools = CreatePopupMenu();
+        AppendMenu(tools, MF_STRING, CM_CAPITALISE, "Ca&pitalise");
+        AppendMenu(tools, MF_STRING, CM_TOANSI, "To &Windows Text");
+        AppendMenu(tools, MF_STRING, CM_TODOS, "To &DOS Text");
+        AppendMenu(tools, MF_STRING, CM_WORDCOUNT, "&Word Count");
+        AppendMenu(tools, MF_STRING, CM_CHOOSECHARACTER, "C&hoose Character");
+        AppendMenu(tools, MF_STRING, CM_SORT, "&Sort");
+        AppendMenu(tools, MF_STRING, CM_DOSTEXT, "D&OS Text Display");
+        HMENU bar = CreateMenu();
+        AppendMenu(bar, MF_POPUP, (uintptr_t)tools, "&Tools");
+        frame->SetMenu(bar);
     }
 
     void InitInstance() override

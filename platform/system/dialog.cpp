@@ -691,9 +691,11 @@ HWND PwCreateDialogFor(TWindow* object, HWND parent, TResId id) {
   w->Dlg->Font = font;
   if (!child) {
     w->Widget->setFixedSize(r.width(), r.height());
-    w->Widget->setWindowFlag(Qt::Dialog, true);
-    if (!(t->Style & WS_SYSMENU)) w->Widget->setWindowFlag(Qt::WindowCloseButtonHint, false);
-    w->Widget->setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
+    // A dialog frame: caption, and the close box with the system menu; no
+    // minimize or maximize boxes.
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (t->Style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    w->Widget->setWindowFlags(flags);
   }
   for (int i = 0; i < t->ItemCount; ++i) {
     const PwDlgItem& it = t->Items[i];
@@ -754,7 +756,15 @@ int PwRunModalDialog(HWND dlg) {
   QWidget* owner = PwWidgetOf(TopOf(w->Parent));
   QRect area = owner && owner->isVisible() ? owner->frameGeometry()
                                            : (q->screen() ? q->screen()->availableGeometry() : QRect(0, 0, 800, 600));
-  q->move(area.center() - QPoint(q->width() / 2, q->height() / 2));
+  QPoint at = area.center() - QPoint(q->width() / 2, q->height() / 2);
+  // Kept on the screen, caption first.
+  if (QScreen* screen = owner ? owner->screen() : q->screen()) {
+    const QRect avail = screen->availableGeometry();
+    at.setX(std::max(avail.left(), std::min(at.x(), avail.right() - q->width())));
+    at.setY(std::max(avail.top(), std::min(at.y(), avail.bottom() - q->height())));
+  }
+  w->Outer.moveTopLeft(at);  // where the frame goes once the window manager framed it
+  q->move(at);
   q->setWindowModality(Qt::ApplicationModal);
   ShowWindow(dlg, SW_SHOWNORMAL);
   if ((w = Rec(dlg))) PwFocusFirstControl(dlg);
