@@ -7,6 +7,7 @@
 #include "linesort.h"
 #include "pickdlg.h"
 #include "sortdlg.h"
+#include "resdata.h"
 #include "windows.h"
 
 namespace {
@@ -242,3 +243,104 @@ TEST_F(DialogTest, ChooseCharacterInsertsTheClickedCodeAndNothingOnCancel)
 }
 
 } // namespace
+
+namespace {
+
+const PwDlgItem kChildItems[] = {
+    {300, "STATIC", "&Name:", 4, 6, 30, 8, WS_CHILD | WS_VISIBLE | SS_LEFT},
+    {301, "EDIT", "first", 36, 4, 60, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL},
+    {302, "COMBOBOX", "", 36, 20, 60, 60, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT},
+    {303, "BUTTON", "Check", 4, 40, 50, 10, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX},
+};
+const PwDlgTemplate kChild = {nullptr, WS_CHILD | WS_VISIBLE, 8, "MS Sans Serif", 0, 0, 120, 60, kChildItems, 4};
+const PwResource kTestResources[] = {
+    {PW_RT_DIALOG, 7001, nullptr, &kChild, sizeof kChild},
+    {0, 0, nullptr, nullptr, 0},
+};
+
+struct ChildDialog : TDialog {
+    explicit ChildDialog(TWindow* parent) : TDialog(parent, 7001) {}
+    LRESULT EvCommand(uint id, HWND ctl, uint code) override
+    {
+        if (ctl) Notes.push_back({id, code});
+        return TDialog::EvCommand(id, ctl, code);
+    }
+    std::vector<std::pair<uint, uint>> Notes;
+};
+
+} // namespace
+
+TEST_F(DialogTest, AChildTemplateMakesAChildDialogWithItsControlsInDialogUnits)
+{
+    PwSetResourceOverride(kTestResources);
+    auto* page = new ChildDialog(W);
+    TEdit* edit = new TEdit(page, 301, 20);
+    ASSERT_TRUE(page->Create());
+    HWND d = page->HWindow;
+    EXPECT_EQ(GetParent(d), W->HWindow);
+    EXPECT_TRUE(IsWindowVisible(d));
+    EXPECT_EQ(edit->HWindow, GetDlgItem(d, 301));
+
+    // Every control where its template puts it, in the template font's units.
+    for (const PwDlgItem& it : kChildItems) {
+        SCOPED_TRACE(it.Id);
+        RECT want{it.X, it.Y, it.X + it.Cx, it.Y + it.Cy};
+        MapDialogRect(d, &want);
+        RECT got;
+        HWND c = GetDlgItem(d, it.Id);
+        GetWindowRect(c, &got);
+        POINT o{got.left, got.top};
+        ScreenToClient(d, &o);
+        EXPECT_EQ(o.x, want.left);
+        EXPECT_EQ(o.y, want.top);
+        EXPECT_EQ(got.right - got.left, want.right - want.left);
+        if (it.Id != 302) EXPECT_EQ(got.bottom - got.top, want.bottom - want.top); // a closed list is lower
+    }
+    RECT unit{0, 0, 4, 8};
+    MapDialogRect(d, &unit);
+    EXPECT_GT(unit.right, 3);  // a letter of an 8-point face is wider than 3 pixels
+    EXPECT_GT(unit.bottom, 9);
+
+    // Texts, the static's "&", EN_CHANGE from a set text, the edit's limit.
+    EXPECT_EQ(PwShownWindowText(GetDlgItem(d, 300)), "Name:");
+    char text[32];
+    EXPECT_EQ(GetDlgItemText(d, 301, text, sizeof text), 5u);
+    EXPECT_STREQ(text, "first");
+    page->Notes.clear();
+    SetDlgItemText(d, 301, "caf\xe9");
+    EXPECT_EQ(PwShownWindowText(GetDlgItem(d, 301)), "café");
+    EXPECT_EQ(page->Notes, (std::vector<std::pair<uint, uint>>{{301, EN_CHANGE}}));
+    SetDlgItemText(d, 301, std::string(40, 'x').c_str());
+    EXPECT_EQ(edit->GetTextLen(), 19);  // the transfer length holds the NUL
+
+    // A sorted drop-down list.
+    for (const char* s : {"pear", "Apple", "banana"}) SendDlgItemMessage(d, 302, CB_ADDSTRING, 0, (LPARAM)s);
+    std::vector<std::string> items;
+    for (int i = 0; i < (int)SendDlgItemMessage(d, 302, CB_GETCOUNT, 0, 0); ++i) {
+        SendDlgItemMessage(d, 302, CB_GETLBTEXT, i, (LPARAM)text);
+        items.push_back(text);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"Apple", "banana", "pear"}));
+    EXPECT_EQ(SendDlgItemMessage(d, 302, CB_GETCURSEL, 0, 0), CB_ERR);
+    EXPECT_EQ(SendDlgItemMessage(d, 302, CB_FINDSTRING, (WPARAM)-1, (LPARAM)"BAN"), 1);
+    EXPECT_EQ(SendDlgItemMessage(d, 302, CB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)"ban"), CB_ERR);
+    EXPECT_EQ(SendDlgItemMessage(d, 302, CB_SELECTSTRING, (WPARAM)-1, (LPARAM)"p"), 2);
+    EXPECT_EQ(SendDlgItemMessage(d, 302, CB_GETCURSEL, 0, 0), 2);
+    SendDlgItemMessage(d, 302, CB_SETITEMDATA, 1, 77);
+    SendDlgItemMessage(d, 302, CB_INSERTSTRING, 0, (LPARAM)"first");
+    EXPECT_EQ(SendDlgItemMessage(d, 302, CB_GETITEMDATA, 2, 0), 77);
+
+    // A check box that is not automatic reports the click and keeps its state.
+    page->Notes.clear();
+    PwInputMouse(GetDlgItem(d, 303), WM_LBUTTONDOWN, 3, 3);
+    PwInputMouse(GetDlgItem(d, 303), WM_LBUTTONUP, 3, 3);
+    EXPECT_EQ(IsDlgButtonChecked(d, 303), 0u);
+    EXPECT_EQ(page->Notes, (std::vector<std::pair<uint, uint>>{{303, BN_CLICKED}}));
+    CheckDlgButton(d, 303, BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(d, 303), 1u);
+
+    page->Destroy();
+    EXPECT_FALSE(IsWindow(d));
+    delete page;
+    PwSetResourceOverride(nullptr);
+}
