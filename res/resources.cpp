@@ -4,9 +4,15 @@
 
 extern const PwDlgTemplate PwDlgSortOptions;
 extern const PwDlgTemplate PwDlgPick;
+extern const PwMenuTemplate PwMenuMain;
+extern const PwAccelData PwAccelMain;
+extern const PwStringTable PwStrings;
 
 const PwResource PwResourceTable[] = {
     {PW_RT_DIALOG, 485, nullptr, &PwDlgSortOptions, sizeof PwDlgSortOptions},
     {PW_RT_DIALOG, 0, "PICK_DIALOG", &PwDlgPick, sizeof PwDlgPick},
+    {PW_RT_MENU, 1000, nullptr, &PwMenuMain, sizeof PwMenuMain},
+    {PW_RT_ACCELERATOR, 1000, nullptr, &PwAccelMain, sizeof PwAccelMain},
+    {PW_RT_STRING, 0, nullptr, &PwStrings, sizeof PwStrings},
     {0, 0, nullptr, nullptr, 0},
 };

@@ -93,8 +93,11 @@ std::unordered_map<HWND, QPointer<QMenuBar>> gBars;
 void MenuChanged(HMENU h);
 
 QString ItemText(const PwMenuItem& it) {
-  // "&File\tCtrl+O": mnemonic marks stay (Qt uses '&'); the part after a TAB is the shortcut text.
-  return PwToQString(it.Text.c_str(), -1, 1252);
+  // "&File\tCtrl+O": mnemonic marks stay (Qt uses '&'); the part after a TAB
+  // (or the resources' right-alignment byte 8) shows at the right edge.
+  QString t = PwToQString(it.Text.c_str(), -1, 1252);
+  t.replace(QChar(8), QChar('\t'));
+  return t;
 }
 
 void FillQMenu(QMenu* qm, HMENU h, HWND owner);

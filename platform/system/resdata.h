@@ -47,8 +47,37 @@ struct PwImageData {
   int HotX, HotY;
 };
 
+// A menu: its items in order; an item with Items is a popup of them. Flags
+// are MF_ values (MF_GRAYED, MF_SEPARATOR, MF_CHECKED). In a text, byte 8
+// begins the label shown at the menu's right edge, "&" marks the mnemonic.
+struct PwMenuData {
+  uint Flags;
+  int Id;
+  const char* Text;
+  const PwMenuData* Items;
+  int Count;
+};
+struct PwMenuTemplate {
+  const PwMenuData* Items;
+  int Count;
+};
+
+// An accelerator table (ACCEL entries) and a string table.
+struct PwAccelData {
+  const ACCEL* Entries;
+  int Count;
+};
+struct PwStringEntry {
+  int Id;
+  const char* Text;
+};
+struct PwStringTable {
+  const PwStringEntry* Entries;
+  int Count;
+};
+
 // A record of the table: type, then number (0 for a named resource) or
-// name, then the data of the type's layout and its size in bytes (for raw
+// name (the string table's record: number 0, all strings in it), then the data of the type's layout and its size in bytes (for raw
 // data such as the version block).
 struct PwResource {
   int Type;

@@ -3,6 +3,8 @@
 // layer.
 #include <QCursor>
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -51,12 +53,49 @@ void PwSetAccelLoader(TPwAccelLoader loader) { gAccelLoader = loader; }
 void PwSetCursorLoader(TPwCursorLoader loader) { gCursorLoader = loader; }
 void PwSetStringLoader(TPwStringLoader loader) { gStringLoader = loader; }
 
-HMENU LoadMenu(HINSTANCE instance, TResId id) { return gMenuLoader ? gMenuLoader(instance, id) : nullptr; }
-HACCEL LoadAccelerators(HINSTANCE instance, TResId id) { return gAccelLoader ? gAccelLoader(instance, id) : nullptr; }
+namespace {
+HMENU BuildMenu(const PwMenuData* items, int count, bool bar) {
+  HMENU m = bar ? CreateMenu() : CreatePopupMenu();
+  for (int i = 0; i < count; ++i) {
+    const PwMenuData& it = items[i];
+    if (it.Items) AppendMenu(m, MF_POPUP | it.Flags, (uintptr_t)BuildMenu(it.Items, it.Count, false), it.Text);
+    else AppendMenu(m, it.Flags, (uintptr_t)it.Id, it.Text);
+  }
+  return m;
+}
+}  // namespace
+
+// A loader hook, when set, finds the resource; otherwise the program's table.
+HMENU LoadMenu(HINSTANCE instance, TResId id) {
+  if (gMenuLoader) return gMenuLoader(instance, id);
+  const PwResource* r = PwFindResource(PW_RT_MENU, id);
+  if (!r) return nullptr;
+  const auto* t = static_cast<const PwMenuTemplate*>(r->Data);
+  return BuildMenu(t->Items, t->Count, true);
+}
+
+HACCEL LoadAccelerators(HINSTANCE instance, TResId id) {
+  if (gAccelLoader) return gAccelLoader(instance, id);
+  const PwResource* r = PwFindResource(PW_RT_ACCELERATOR, id);
+  if (!r) return nullptr;
+  const auto* t = static_cast<const PwAccelData*>(r->Data);
+  return CreateAcceleratorTable(t->Entries, t->Count);
+}
 
 int LoadString(HINSTANCE instance, uint id, char* buffer, int size) {
   if (buffer && size > 0) buffer[0] = 0;
-  return gStringLoader ? gStringLoader(instance, id, buffer, size) : 0;
+  if (gStringLoader) return gStringLoader(instance, id, buffer, size);
+  if (!buffer || size <= 0) return 0;
+  const PwResource* r = PwFindResource(PW_RT_STRING, 0);
+  const auto* t = r ? static_cast<const PwStringTable*>(r->Data) : nullptr;
+  for (int i = 0; t && i < t->Count; ++i)
+    if ((uint)t->Entries[i].Id == id) {
+      int n = std::min((int)std::strlen(t->Entries[i].Text), size - 1);
+      std::memcpy(buffer, t->Entries[i].Text, (size_t)n);
+      buffer[n] = 0;
+      return n;
+    }
+  return 0;
 }
 
 // System cursors are handles equal to their IDC_ numbers; others come from

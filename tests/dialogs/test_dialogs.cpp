@@ -294,7 +294,9 @@ TEST_F(DialogTest, AChildTemplateMakesAChildDialogWithItsControlsInDialogUnits)
         EXPECT_EQ(o.x, want.left);
         EXPECT_EQ(o.y, want.top);
         EXPECT_EQ(got.right - got.left, want.right - want.left);
-        if (it.Id != 302) EXPECT_EQ(got.bottom - got.top, want.bottom - want.top); // a closed list is lower
+        if (it.Id != 302) {
+            EXPECT_EQ(got.bottom - got.top, want.bottom - want.top); // a closed list is lower
+        }
     }
     RECT unit{0, 0, 4, 8};
     MapDialogRect(d, &unit);
