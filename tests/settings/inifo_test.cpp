@@ -243,6 +243,29 @@ TEST_F(IniInfoTest, HandEditedOddValuesAreTakenAsTheyAre)
     ExpectStyle(Ini.DosText, "", 1, 12, 32767, 200);
 }
 
+// A configuration folder whose name fits the platform's maximum path but
+// leaves no room for the file's name: nothing is read or written under a
+// shortened name.
+TEST_F(IniInfoTest, WindowsDirectoryTooLongForTheFileNameReadsDefaultsAndWritesNothing)
+{
+    std::string xdg = Root + "/config";
+    while (xdg.size() + 201 + std::strlen("/penwright") <= 4090) xdg += "/" + std::string(200, 'd');
+    xdg += "/" + std::string(4090 - xdg.size() - std::strlen("/penwright") - 1, 'p');
+    const std::string folder = xdg + "/penwright";
+    ASSERT_EQ(folder.size(), 4090u);
+    std::filesystem::create_directories(folder);
+    ::setenv("XDG_CONFIG_HOME", xdg.c_str(), 1);
+    char dir[4096];
+    ASSERT_EQ(GetWindowsDirectory(dir, sizeof dir), 4090u);
+
+    Ini.UndoLimit = 100000;
+    Ini.Save();
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    Ini.Load();
+    EXPECT_EQ(Ini.UndoLimit, 500);
+    EXPECT_STREQ(FilterList, BuiltInFilters);
+}
+
 TEST_F(IniInfoTest, FaceNameLongerThanItsBufferIsCut)
 {
     WriteFile("[WinText]\nFaceName=" + std::string(300, 'F') + "\n");
