@@ -3,8 +3,8 @@
 // Every call reads the whole file; a write changes its lines in memory and
 // writes them all through PwSaveFile (a temporary file renamed over the old
 // one where that keeps the file's owner, mode and links), so that a crash or
-// a full disk never leaves the file half written. Lines are kept as read,
-// CR LF or LF; the file is written in text mode (CR LF).
+// a full disk never leaves the file half written. Lines may end in CR LF or
+// LF; the file is written in text mode, every line ending in CR LF.
 #include "privprofile.h"
 
 #include <algorithm>
@@ -39,8 +39,8 @@ int ReadLines(const char* file, TLines& lines)
     int fd = ::open(file, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? 0 : errno;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int e = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    int e = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    if (e) {
         ::close(fd);
         return e;
     }
