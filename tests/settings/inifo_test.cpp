@@ -125,7 +125,7 @@ TEST_F(IniInfoTest, FilterMasksGoInFrontOfTheBuiltInFilters)
 std::string Pairs(int count)
 {
     std::string s;
-    char pair[16];
+    char pair[32];
     for (int i = 0; i < count; ++i) {
         std::snprintf(pair, sizeof pair, "D%02d|*.e%02d|", i, i);
         s += pair;
