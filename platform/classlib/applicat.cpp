@@ -83,7 +83,7 @@ DEFINE_RESPONSE_TABLE0(TApplication)
 END_RESPONSE_TABLE;
 
 TApplication::TApplication(const char* name)
-    : TModule(name ? name : "Application"), nCmdShow(SW_SHOWDEFAULT), MainWindow(nullptr), Running(false),
+    : TModule(name ? name : "Application"), nCmdShow(SW_SHOWNORMAL), MainWindow(nullptr), Running(false),
       ExitCode(0), CmdLine(nullptr) {
   // A huge document is millions of small line blocks: grow the heap in large
   // steps instead of one system call per few pages.
@@ -100,10 +100,16 @@ TApplication::TApplication(const char* name)
   gApp = this;
   Module = this;
   PwInstallIdleHook();
+  // The arguments joined by single blanks; one that holds a blank or a tab
+  // within double quotes, so that a name with blanks stays one name.
   std::string cl;
   for (int i = 1; i < PwGetArgc(); ++i) {
     if (i > 1) cl += ' ';
-    cl += PwGetArgv()[i];
+    const char* a = PwGetArgv()[i];
+    const bool quote = std::strpbrk(a, " \t") != nullptr;
+    if (quote) cl += '"';
+    cl += a;
+    if (quote) cl += '"';
   }
   CmdLine = strdup(cl.c_str());
 }

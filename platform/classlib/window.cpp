@@ -1,6 +1,8 @@
 // Event handlers and response tables, TWindow and TFrameWindow.
 #include "window.h"
 
+#include "shellapi.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -188,6 +190,7 @@ bool TWindow::Create() {
   GetWindowClass(wc);
   if (!PwCreateWindowFor(this, parent, Title, Attr.Style, Attr.X, Attr.Y, Attr.W, Attr.H, wc)) return false;
   HWND h = HWindow;
+  if (Attr.ExStyle & WS_EX_ACCEPTFILES) DragAcceptFiles(h, TRUE);
   SetupWindow();
   if (HWindow != h) return false;
   PwFinishCreate(h);
@@ -667,6 +670,7 @@ DEFINE_RESPONSE_TABLE1(TFrameWindow, TWindow)
   EV_WM_SIZE,
   EV_WM_SETFOCUS,
   EV_WM_CLOSE,
+  EV_COMMAND(CM_EXIT, CmExit),
 END_RESPONSE_TABLE;
 
 TFrameWindow::TFrameWindow(TWindow* parent, const char* title, TWindow* clientWnd, bool shrinkToClient,
@@ -791,3 +795,11 @@ void TFrameWindow::EvSetFocus(HWND) {
 }
 
 void TFrameWindow::EvClose() { CloseWindow(0); }
+
+// File Exit: the main window closes as through its close box (the close
+// check runs); another frame closes itself.
+void TFrameWindow::CmExit() {
+  TApplication* app = GetApplicationObject();
+  TWindow* main = app ? (TWindow*)app->GetMainWindow() : nullptr;
+  ::SendMessage(main && main->HWindow ? main->HWindow : HWindow, WM_CLOSE, 0, 0);
+}

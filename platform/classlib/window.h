@@ -451,6 +451,9 @@ class TWindow : public TEventHandler {
 // ---------------------------------------------------------------- TFrameWindow
 // A top-level (or child) window hosting a client window that fills its
 // client area, a menu bar, and the accelerator table Attr.AccelTable.
+// The class library's exit command (File Exit): closes the main window.
+const uint CM_EXIT = 24310;
+
 class TFrameWindow : public TWindow {
  public:
   TFrameWindow(TWindow* parent, const char* title = nullptr, TWindow* clientWnd = nullptr,
@@ -458,6 +461,7 @@ class TFrameWindow : public TWindow {
   ~TFrameWindow() override;
 
   virtual TWindow* GetClientWindow() { return ClientWnd; }
+  void CmExit();
   virtual TWindow* SetClientWindow(TWindow* clientWnd);  // returns the old one
   // Loads menu resource id through the menu loader and shows it.
   virtual bool AssignMenu(TResId menuResId);

@@ -2,6 +2,7 @@
 // default processing, paint delivery, idle processing, timers.
 
 #include "internal/wnd_p.h"
+#include "shellapi.h"
 
 using namespace pwwin;
 
@@ -297,6 +298,9 @@ LRESULT PwDefWindowProc(HWND hwnd, uint msg, WPARAM wp, LPARAM lp) {
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
       if (w->Parent && (w->Style & WS_CHILD)) return SendMessage(w->Parent, msg, wp, lp);
+      return 0;
+    case WM_DROPFILES:
+      DragFinish((HDROP)wp);  // nobody took the files
       return 0;
     case WM_SETTEXT:
       SetWindowText(hwnd, (const char*)lp);

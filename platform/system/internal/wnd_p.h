@@ -346,6 +346,11 @@ class PwWidget : public QWidget {
     }
   }
 
+  // Files dropped from the desktop (dragdrop.cpp).
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     SendMessage(Handle, WM_SYSCOMMAND, SC_CLOSE, 0);
