@@ -220,13 +220,7 @@ TTextGadget::~TTextGadget() {
   delete Font;
 }
 
-const TFont& TTextGadget::GetFont() const {
-  if (Font || !Window) {
-    static TGadgetWindowFont fallback;
-    return Font ? *Font : fallback;
-  }
-  return Window->GetFont();
-}
+const TFont* TTextGadget::GetFont() const { return Font ? Font : Window ? &Window->GetFont() : nullptr; }
 
 void TTextGadget::SetText(const char* text) {
   if (!text) text = "";
@@ -239,7 +233,10 @@ void TTextGadget::SetText(const char* text) {
 
 void TTextGadget::GetDesiredSize(TSize& size) {
   TGadget::GetDesiredSize(size);
-  const TFont& f = GetFont();
+  // Outside a window: measured in the gadget windows' default font.
+  const TFont* font = GetFont();
+  const TGadgetWindowFont fallback;
+  const TFont& f = font ? *font : fallback;
   size.cx += (int)NumChars * f.GetAveWidth();
   size.cy += f.GetHeight();
 }

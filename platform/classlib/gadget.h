@@ -137,7 +137,8 @@ class TTextGadget : public TGadget {
   void Paint(TDC& dc) override;
 
  protected:
-  const TFont& GetFont() const;
+  // Its own font, else its window's (nullptr outside a window).
+  const TFont* GetFont() const;
   char* Text;
   TAlign Align;
   uint NumChars;
