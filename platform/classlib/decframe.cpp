@@ -44,6 +44,15 @@ int BarHeight(TWindow* bar) {
 }  // namespace
 
 void TDecoratedFrame::Layout() {
+  // A bar deleted meanwhile is no longer a child: forget it.
+  for (auto* list : {&TopBars, &BottomBars})
+    list->erase(std::remove_if(list->begin(), list->end(),
+                               [this](TWindow* bar) {
+                                 for (TWindow* w = GetFirstChild(); w; w = w->Next())
+                                   if (w == bar) return false;
+                                 return true;
+                               }),
+                list->end());
   if (!HWindow) return;
   const TRect c = GetClientRect();
   int top = c.top, bottom = c.bottom;

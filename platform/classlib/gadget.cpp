@@ -71,9 +71,14 @@ void DrawMasked(TDC& dc, int x, int y, const QImage& src, const std::function<bo
   mem.RestoreBitmap();
 }
 
-// The face of a glyph: the standard light grey or the desktop's face.
-bool IsFace(QRgb p) { return p == qRgb(192, 192, 192) || p == Rgb(GetSysColor(COLOR_BTNFACE)); }
-bool IsLight(QRgb p) { return IsFace(p) || p == qRgb(255, 255, 255) || p == Rgb(GetSysColor(COLOR_BTNHIGHLIGHT)); }
+// The face of a glyph: the standard light grey or the desktop's face; its
+// light pixels: the face, white or the desktop's highlight.
+struct TGlyphColours {
+  QRgb Face = Rgb(GetSysColor(COLOR_BTNFACE));
+  QRgb Hilite = Rgb(GetSysColor(COLOR_BTNHIGHLIGHT));
+  bool IsFace(QRgb p) const { return p == qRgb(192, 192, 192) || p == Face; }
+  bool IsLight(QRgb p) const { return IsFace(p) || p == qRgb(255, 255, 255) || p == Hilite; }
+};
 
 HINSTANCE InstanceOf(TGadgetWindow* w) {
   TModule* m = w ? w->GetModule() : nullptr;
@@ -386,15 +391,18 @@ void TButtonGadget::PaintFace(TDC& dc, TBitmap* glyph, TFaceLook look, bool shif
       mem.RestoreBitmap();
       break;
     }
-    case FaceDown:
-      DrawMasked(dc, x, y, *img, [](QRgb p) { return !IsFace(p); }, nullptr);
+    case FaceDown: {
+      const TGlyphColours colours;
+      DrawMasked(dc, x, y, *img, [&colours](QRgb p) { return !colours.IsFace(p); }, nullptr);
       break;
+    }
     case FaceDisabled:
     case FaceIndeterminate: {
       // The dark pixels' shape: in highlight one pixel down and right, then
       // in shadow over it.
       const TColor hilite = Sys(COLOR_BTNHIGHLIGHT), shadow = Sys(COLOR_BTNSHADOW);
-      auto dark = [](QRgb p) { return !IsLight(p); };
+      const TGlyphColours colours;
+      auto dark = [&colours](QRgb p) { return !colours.IsLight(p); };
       DrawMasked(dc, x + 1, y + 1, *img, dark, &hilite);
       DrawMasked(dc, x, y, *img, dark, &shadow);
       break;

@@ -253,3 +253,18 @@ TEST_F(BarTest, GadgetWindowFont)
     EXPECT_EQ(lf.lfWeight, FW_BOLD);
     EXPECT_NE(lf.lfItalic, 0);
 }
+
+// A bar deleted while the frame lives is left out of the layout: the client
+// takes its room.
+TEST_F(BarTest, DeletedBarLeavesTheLayout)
+{
+    const int bottom = Frame->GetClientRect().Height();
+    delete Status;
+    Status = nullptr;
+    Frame->Layout();
+    TPoint p(0, Client->GetWindowRect().bottom);
+    Frame->ScreenToClient(p);
+    EXPECT_EQ(p.y, bottom);
+    EXPECT_EQ(Frame->GetMessageBar(), nullptr);
+    Frame->HandleMessage(WM_MENUSELECT, MAKEWPARAM(500, 0), (LPARAM)1);  // no bar to show it: nothing happens
+}
