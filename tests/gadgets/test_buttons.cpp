@@ -112,6 +112,29 @@ TEST_F(ButtonTest, LeavingTheButtonEndsTheHotLook)
     EXPECT_FALSE(b->IsHot());
     EXPECT_EQ(Pixel(b, 11, 11), SysPixel(COLOR_BTNSHADOW));
     EXPECT_NE(GetCapture(), Bar->HWindow);
+    // Repainted without erasing: the two face-coloured rings cover the
+    // raised border.
+    const int w = b->GetBounds().Width(), h = b->GetBounds().Height();
+    for (int i : {0, 1}) {
+        EXPECT_EQ(Pixel(b, i, i), SysPixel(COLOR_BTNFACE)) << i;
+        EXPECT_EQ(Pixel(b, w - 1 - i, h - 1 - i), SysPixel(COLOR_BTNFACE)) << i;
+    }
+}
+
+// Released after a press, the glyph goes back to its place and leaves no
+// trail of the shifted one.
+TEST_F(ButtonTest, ReleaseLeavesNoShiftedTrail)
+{
+    Idle();
+    TIEButtonGadget* b = Button(kCmdA);
+    Mouse(WM_MOUSEMOVE, b, 12, 12);
+    Mouse(WM_LBUTTONDOWN, b, 12, 12);
+    PwProcessEvents();
+    ASSERT_EQ(Pixel(b, kSqEnd, kSqEnd), kRed);
+    Mouse(WM_LBUTTONUP, b, 12, 12);
+    PwProcessEvents();
+    EXPECT_EQ(Pixel(b, kSqEnd, kSqEnd), SysPixel(COLOR_BTNFACE));
+    EXPECT_EQ(Pixel(b, kSq, kSq), kRed);
 }
 
 // A click posts the command through the queue; the client gets it and
