@@ -95,12 +95,18 @@ public:
     void CmToggle() { ++CountToggle; }
     void CmNoGrey() { ++CountNoGrey; }
     void CeA(TCommandEnabler& ce) { ce.Enable(EnableA); }
-    void CeToggle(TCommandEnabler& ce) { ce.SetCheck(ToggleOn ? TCommandEnabler::Checked : TCommandEnabler::Unchecked); }
+    void CeToggle(TCommandEnabler& ce)
+    {
+        ce.SetCheck(ToggleMixed ? TCommandEnabler::Indeterminate
+                    : ToggleOn  ? TCommandEnabler::Checked
+                                : TCommandEnabler::Unchecked);
+    }
     void CePane(TCommandEnabler& ce) { ce.SetText(PaneText.c_str()); }
 
     int CountA = 0, CountToggle = 0, CountNoGrey = 0;
     bool EnableA = true;
     bool ToggleOn = false;
+    bool ToggleMixed = false;
     std::string PaneText = "Line 1";
 
     DECLARE_RESPONSE_TABLE(TClient);

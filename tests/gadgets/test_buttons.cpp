@@ -204,6 +204,15 @@ TEST_F(ButtonTest, ToggleFlipsAndTheEnablerDecides)
     Client->ToggleOn = true;
     Idle();
     EXPECT_EQ(t->GetButtonState(), TButtonGadget::Down);
+    // Indeterminate: the glyph's shape embossed on the checked face.
+    Client->ToggleMixed = true;
+    Idle();
+    EXPECT_EQ(t->GetButtonState(), TButtonGadget::Indeterminate);
+    Mouse(WM_MOUSEMOVE, Logo, 0, 0);
+    Repaint();
+    EXPECT_EQ(CountOf(Pixels(t), kRed), 0);
+    EXPECT_EQ(Pixel(t, kSq, kSq), SysPixel(COLOR_BTNSHADOW));
+    EXPECT_NE(Pixel(t, 5, 5), Pixel(t, 6, 5));
 }
 
 // Enabling at idle through the frame's route: an enabler decides; a handler
