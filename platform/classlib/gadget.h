@@ -170,7 +170,7 @@ class TBitmapGadget : public TGadget {
 // The command route enables them and sets their state at idle time.
 class TButtonGadget : public TGadget {
  public:
-  enum TType { Command, Exclusive, NonExclusive, SemiExclusive };
+  enum TType { Command, NonExclusive };
   enum TState { Up, Down, Indeterminate };
 
   TButtonGadget(TResId glyphResIdOrIndex, int id, TType type = Command, bool enabled = false,
