@@ -46,7 +46,15 @@ bool TDC::LineTo(int x, int y) {
   QPointF b(x + 0.5, y + 0.5);
   if (dx == 0) b.ry() -= (dy > 0 ? 1 : -1);
   else if (dy == 0) b.rx() -= (dx > 0 ? 1 : -1);
-  if (dx == 0 || dy == 0) {
+  const QPen pen = MakePen(Impl->St.Pen);
+  if ((dx == 0 || dy == 0) && pen.style() == Qt::SolidLine && pen.width() <= 1) {
+    // Exactly the pixels from the start up to the one before the end (a
+    // cosmetic line of the painter leaves out its first pixel).
+    const QPoint last(x - (dx > 0) + (dx < 0), y - (dy > 0) + (dy < 0));
+    p->fillRect(QRect(QPoint(std::min(from.x, last.x()), std::min(from.y, last.y())),
+                      QPoint(std::max(from.x, last.x()), std::max(from.y, last.y()))),
+                pen.color());
+  } else if (dx == 0 || dy == 0) {
     if ((dy == 0 && std::abs(dx) == 1) || (dx == 0 && std::abs(dy) == 1)) p->drawPoint(QPoint(from.x, from.y));
     else p->drawLine(a, b);
   } else {

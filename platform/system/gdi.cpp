@@ -3,6 +3,7 @@
 // enumeration.
 
 #include "internal/gdi_p.h"
+#include "resdata.h"
 
 
 using namespace pwgdi;
@@ -352,7 +353,55 @@ namespace pwgdi {
 TPwBitmapLoader gBitmapLoader = nullptr;
 }
 void PwSetBitmapLoader(TPwBitmapLoader loader) { gBitmapLoader = loader; }
-HBITMAP LoadBitmap(HINSTANCE instance, TResId id) { return gBitmapLoader ? gBitmapLoader(instance, id) : nullptr; }
+
+// The loader hook first (when one is installed and finds the bitmap), then
+// the resource table's XPM record. Transparent pixels become the standard
+// light grey face, as a bitmap of the old platform had no transparency.
+HBITMAP LoadBitmap(HINSTANCE instance, TResId id) {
+  if (gBitmapLoader)
+    if (HBITMAP h = gBitmapLoader(instance, id)) return h;
+  const PwResource* r = PwFindResource(PW_RT_BITMAP, id);
+  const PwImageData* d = r ? static_cast<const PwImageData*>(r->Data) : nullptr;
+  if (!d || !d->Xpm) return nullptr;
+  QImage xpm(d->Xpm);
+  if (xpm.isNull()) return nullptr;
+  QImage img(xpm.size(), QImage::Format_RGB32);
+  img.fill(QColor(192, 192, 192));
+  QPainter p(&img);
+  p.drawImage(0, 0, xpm);
+  p.end();
+  return PwCreateBitmapFromImage(img);
+}
+
+BOOL PwMapUIColors(HBITMAP bitmap, uint mapColors) {
+  QImage* img = PwBitmapImage(bitmap);
+  if (!img) return FALSE;
+  // All replacements in one pass, so that a colour mapped onto another
+  // standard colour is not mapped twice.
+  struct Map {
+    uint Flag;
+    QRgb From;
+    int SysColor;
+  };
+  const Map maps[] = {
+      {PW_MAP_TEXT, qRgb(0, 0, 0), COLOR_BTNTEXT},
+      {PW_MAP_FACE, qRgb(192, 192, 192), COLOR_BTNFACE},
+      {PW_MAP_SHADOW, qRgb(128, 128, 128), COLOR_BTNSHADOW},
+      {PW_MAP_HIGHLIGHT, qRgb(255, 255, 255), COLOR_BTNHIGHLIGHT},
+  };
+  QRgb to[4];
+  for (int i = 0; i < 4; ++i) to[i] = 0xFF000000u | ToQ(GetSysColor(maps[i].SysColor)).rgb();
+  for (int y = 0; y < img->height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(img->scanLine(y));
+    for (int x = 0; x < img->width(); ++x)
+      for (int i = 0; i < 4; ++i)
+        if ((mapColors & maps[i].Flag) && (row[x] | 0xFF000000u) == maps[i].From) {
+          row[x] = to[i];
+          break;
+        }
+  }
+  return TRUE;
+}
 
 int EnumFontFamilies(HDC, const char* family, FONTENUMPROC proc, LPARAM data) {
   if (!proc) return 0;

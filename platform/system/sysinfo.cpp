@@ -30,6 +30,13 @@ int GetSystemMetrics(int index) {
 }
 
 COLORREF GetSysColor(int index) {
+  // The 3-D elements take the desktop's palette once the application exists.
+  if (qApp && (index == COLOR_BTNFACE || index == COLOR_BTNSHADOW || index == COLOR_BTNHIGHLIGHT)) {
+    const QPalette pal = QGuiApplication::palette();
+    const QColor c = pal.color(index == COLOR_BTNFACE ? QPalette::Button
+                               : index == COLOR_BTNSHADOW ? QPalette::Dark : QPalette::Light);
+    return RGB(c.red(), c.green(), c.blue());
+  }
   switch (index) {
     case COLOR_SCROLLBAR: return RGB(192, 192, 192);
     case COLOR_BACKGROUND: return RGB(0, 128, 128);

@@ -127,6 +127,9 @@ const uint WM_INITMENUPOPUP = 0x0117;
 const uint WM_MENUSELECT = 0x011F;
 const uint WM_MENUCHAR = 0x0120;
 const uint WM_ENTERIDLE = 0x0121;
+// WM_ENTERIDLE sources: a dialog box or a menu waits for input.
+const uint MSGF_DIALOGBOX = 0;
+const uint MSGF_MENU = 2;
 const uint WM_MOUSEFIRST = 0x0200;
 const uint WM_MOUSEMOVE = 0x0200;
 const uint WM_LBUTTONDOWN = 0x0201;

@@ -203,7 +203,18 @@ int GetObject(HGDIOBJ object, int size, void* buffer);
 
 typedef HBITMAP (*TPwBitmapLoader)(HINSTANCE instance, TResId id);
 void PwSetBitmapLoader(TPwBitmapLoader loader);
+// A bitmap resource: through the loader hook when one is installed and
+// finds it, else the resource table's PW_RT_BITMAP record.
 HBITMAP LoadBitmap(HINSTANCE instance, TResId id);
+// Replaces the standard interface colours of a bitmap by the desktop's:
+// black by the button text, light grey (192) by the button face, dark grey
+// (128) by the button shadow and white by the button highlight colour, each
+// where its flag is given. FALSE for a handle that is no bitmap.
+const uint PW_MAP_TEXT = 0x01;
+const uint PW_MAP_FACE = 0x02;
+const uint PW_MAP_SHADOW = 0x04;
+const uint PW_MAP_HIGHLIGHT = 0x08;
+BOOL PwMapUIColors(HBITMAP bitmap, uint mapColors);
 // A bitmap from 32-bit 0x00rrggbb pixels, row by row (for resource loaders
 // and tests).
 HBITMAP PwCreateBitmapFromPixels(int width, int height, const uint32* pixels);

@@ -314,6 +314,17 @@ class PwWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, 1); }
   void mouseDoubleClickEvent(QMouseEvent* e) override { Mouse(e, 2); }
   void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, 3); }
+  // The pointer left while this window holds the capture: a move to where it
+  // is now, so that the window sees it go also onto the menu bar or another
+  // program's window, where no move comes to our windows.
+  void leaveEvent(QEvent* e) override {
+    QWidget::leaveEvent(e);
+    if (gCapture != Handle) return;
+    const QPointF g = QCursor::pos();
+    QMouseEvent m(QEvent::MouseMove, mapFromGlobal(g), g, Qt::NoButton, QGuiApplication::mouseButtons(),
+                  QGuiApplication::keyboardModifiers());
+    Mouse(&m, 3);
+  }
 
   void wheelEvent(QWheelEvent* e) override {
     int delta = e->angleDelta().y();
