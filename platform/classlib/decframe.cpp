@@ -124,8 +124,31 @@ void TDecoratedFrame::EvMenuSelect(uint menuItemId, uint flags, HMENU hMenu) {
     if (TMessageBar* bar = GetMessageBar()) bar->SetHintText(nullptr);
     return;
   }
-  if (flags & (MF_POPUP | MF_SEPARATOR)) {
-    // A popup's title or a separator: nothing to tell.
+  if (flags & MF_POPUP) {
+    // A popup's title: its group's hint, the string just below its first
+    // command's id ("Edit operations" above Undo), unless that id is a
+    // command of its own; the first popup of the bar is the File group
+    // (hint -1).
+    MenuItemId = 0;
+    HintShown = false;
+    uint hint = 0;
+    const HMENU popup = ::GetSubMenu(hMenu, (int)menuItemId);
+    const uint first = popup ? ::GetMenuItemID(popup, 0) : 0xFFFFFFFFu;
+    char text[256];
+    if (first != 0xFFFFFFFFu && first > 1 && !IsCommand(first - 1)) {
+      GetHintText(first - 1, text, sizeof text);
+      if (text[0]) hint = first - 1;
+    }
+    if (!hint && hMenu == GetMenu() && menuItemId == 0) hint = 0xFFFF;
+    if (hint) {
+      MenuItemId = hint;
+      ShowHint(hint);
+    } else if (TMessageBar* bar = GetMessageBar()) {
+      bar->SetHintText("");
+    }
+    return;
+  }
+  if (flags & MF_SEPARATOR) {
     MenuItemId = 0;
     HintShown = false;
     if (TMessageBar* bar = GetMessageBar()) bar->SetHintText("");
@@ -138,4 +161,14 @@ void TDecoratedFrame::EvMenuSelect(uint menuItemId, uint flags, HMENU hMenu) {
 void TDecoratedFrame::EvEnterIdle(uint source, HWND) {
   if (TrackMenuSelection && source == MSGF_MENU && MenuItemId && !HintShown) ShowHint(MenuItemId);
   DefaultProcessing();
+}
+
+// Whether something on the command route (focus window, frame, application)
+// handles the id.
+bool TDecoratedFrame::IsCommand(uint id) {
+  TEventInfo info(WM_COMMAND, id, PW_ANY_CODE);
+  for (TWindow* w = TWindow::GetWindowPtr(GetCommandTarget()); w; w = w->Parent)
+    if (w->Find(info)) return true;
+  TApplication* app = GetApplicationObject();
+  return app && app->Find(info);
 }

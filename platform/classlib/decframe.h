@@ -44,6 +44,7 @@ class TDecoratedFrame : public TFrameWindow {
 
  protected:
   void ShowHint(uint id);
+  bool IsCommand(uint id);
   bool TrackMenuSelection;
   uint MenuItemId;   // the item the menu highlights, 0 for none
   bool HintShown;    // its hint is in the message area

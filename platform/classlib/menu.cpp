@@ -2,6 +2,8 @@
 // menu item enabler, and running the enablers of a menu's commands.
 #include "menu.h"
 
+#include "applicat.h"
+
 #include <cstddef>
 #include <string>
 
@@ -80,4 +82,49 @@ void PwEnableMenuItems(HMENU menu, TWindow* window) {
     TMenuItemEnabler ce(menu, id, window->HWindow, (int)i);
     window->EvCommandEnable(ce);
   }
+}
+
+// ---------------------------------------------------------------- TMenuDescr
+TMenuDescr::TMenuDescr(TResId id, TModule* module)
+    : TMenu(module ? module->GetInstance() : nullptr, id), GroupCount{} {
+  int group = 0;
+  for (int i = 0; Handle && i < ::GetMenuItemCount(Handle); ++i) {
+    if (::GetMenuState(Handle, (uint)i, MF_BYPOSITION) & MF_SEPARATOR) {
+      if (group < NumGroups - 1) ++group;
+    } else {
+      ++GroupCount[group];
+    }
+  }
+}
+
+namespace {
+// A copy of a popup (items, states, nested popups).
+HMENU CopyPopup(HMENU from) {
+  HMENU to = ::CreatePopupMenu();
+  for (int i = 0; i < ::GetMenuItemCount(from); ++i) {
+    const uint state = ::GetMenuState(from, (uint)i, MF_BYPOSITION);
+    char text[256];
+    ::GetMenuString(from, (uint)i, text, sizeof text, MF_BYPOSITION);
+    if (HMENU sub = ::GetSubMenu(from, i)) {
+      ::AppendMenu(to, MF_POPUP | (state & (MF_GRAYED | MF_DISABLED)), (uintptr_t)CopyPopup(sub), text);
+    } else if (state & MF_SEPARATOR) {
+      ::AppendMenu(to, MF_SEPARATOR, 0, nullptr);
+    } else {
+      ::AppendMenu(to, MF_STRING | (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)), ::GetMenuItemID(from, i), text);
+    }
+  }
+  return to;
+}
+}  // namespace
+
+HMENU TMenuDescr::MakeMenuBar() const {
+  HMENU bar = ::CreateMenu();
+  for (int i = 0; Handle && i < ::GetMenuItemCount(Handle); ++i) {
+    HMENU sub = ::GetSubMenu(Handle, i);
+    if (!sub) continue;
+    char text[256];
+    ::GetMenuString(Handle, (uint)i, text, sizeof text, MF_BYPOSITION);
+    ::AppendMenu(bar, MF_POPUP, (uintptr_t)CopyPopup(sub), text);
+  }
+  return bar;
 }

@@ -41,6 +41,22 @@ class TMenu {
   bool ShouldDelete;
 };
 
+// A menu descriptor: a menu bar whose top-level separators divide it into
+// the six groups File, Edit, Container, Object, Window and Help (a group may
+// be empty). The bar it gives holds the popups without the separators.
+class TMenuDescr : public TMenu {
+ public:
+  enum TGroup { FileGroup, EditGroup, ContainerGroup, ObjectGroup, WindowGroup, HelpGroup, NumGroups };
+  TMenuDescr(TResId id, TModule* module = nullptr);
+  int GetGroupCount(int group) const { return group >= 0 && group < NumGroups ? GroupCount[group] : 0; }
+  // A new menu bar of the popups in group order, without separators; the
+  // caller owns it.
+  HMENU MakeMenuBar() const;
+
+ protected:
+  int GroupCount[NumGroups];
+};
+
 class TPopupMenu : public TMenu {
  public:
   TPopupMenu();

@@ -733,6 +733,8 @@ bool TFrameWindow::SetMenu(HMENU menu) {
 
 HMENU TFrameWindow::GetMenu() const { return MenuHandle; }
 
+void TFrameWindow::SetMenuDescr(const TMenuDescr& descr) { SetMenu(descr.MakeMenuBar()); }
+
 bool TFrameWindow::SetIcon(TModule* module, TResId resId) {
   return LoadIcon(module ? module->GetInstance() : nullptr, resId) != nullptr;
 }

@@ -462,6 +462,9 @@ class TFrameWindow : public TWindow {
 
   virtual TWindow* GetClientWindow() { return ClientWnd; }
   void CmExit();
+  // Installs the bar of a menu descriptor (its popups without the group
+  // separators) as the frame's menu.
+  void SetMenuDescr(const class TMenuDescr& descr);
   virtual TWindow* SetClientWindow(TWindow* clientWnd);  // returns the old one
   // Loads menu resource id through the menu loader and shows it.
   virtual bool AssignMenu(TResId menuResId);

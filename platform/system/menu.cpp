@@ -3,6 +3,9 @@
 #include "menu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "internal/wnd_p.h"
 #include "testseam.h"
 #include "window.h"
 
@@ -102,6 +106,68 @@ QString ItemText(const PwMenuItem& it) {
 
 void FillQMenu(QMenu* qm, HMENU h, HWND owner);
 
+// While one of a window's menus is open: WM_ENTERIDLE with MSGF_MENU goes to
+// the window through the message filter every 50 ms, and F1 keeps the key
+// state (the open menu takes the keys, so no key message comes).
+struct PwMenuMode {
+  QPointer<QTimer> Timer;
+  HWND Owner = nullptr;
+};
+PwMenuMode gMenuMode;
+
+void MenuIdle() {
+  HWND owner = gMenuMode.Owner;
+  if (!QApplication::activePopupWidget() || !IsWindow(owner)) {
+    if (gMenuMode.Timer) gMenuMode.Timer->stop();
+    return;
+  }
+  MSG m{};
+  m.hwnd = owner;
+  m.message = WM_ENTERIDLE;
+  m.wParam = MSGF_MENU;
+  m.lParam = (LPARAM)owner;
+  m.time = pwwin::Now();
+  PwDeliverInput(m);
+}
+
+class PwMenuKeys : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_F1 && !k->isAutoRepeat()) {
+        if (e->type() == QEvent::KeyPress) pwwin::KeyDownState(VK_F1);
+        else pwwin::KeyUpState(VK_F1);
+        MenuIdle();  // at once, not only at the next tick
+      }
+    }
+    return false;
+  }
+};
+
+void EnterMenuMode(QMenu* menu, HWND owner) {
+  static PwMenuKeys* keys = new PwMenuKeys(qApp);
+  menu->installEventFilter(keys);
+  gMenuMode.Owner = owner;
+  if (!gMenuMode.Timer) {
+    gMenuMode.Timer = new QTimer(qApp);
+    QObject::connect(gMenuMode.Timer.data(), &QTimer::timeout, [] { MenuIdle(); });
+  }
+  gMenuMode.Timer->start(50);
+}
+
+// The position of a popup in its menu.
+int PopupPosition(HMENU h, HMENU popup) {
+  PwMenu* m = MenuRec(h);
+  if (!m) return -1;
+  for (size_t i = 0; i < m->Items.size(); ++i)
+    if ((m->Items[i].Flags & MF_POPUP) && m->Items[i].Popup == popup) return (int)i;
+  return -1;
+}
+
 QAction* MakeAction(QObject* parent, QMenu* into, const PwMenuItem& it, HMENU h, HWND owner) {
   if (it.Flags & MF_SEPARATOR) {
     return into ? into->addSeparator() : nullptr;
@@ -111,7 +177,18 @@ QAction* MakeAction(QObject* parent, QMenu* into, const PwMenuItem& it, HMENU h,
   if (it.Flags & MF_POPUP) {
     auto* sub = new QMenu(text, into ? static_cast<QWidget*>(into) : nullptr);
     HMENU ph = it.Popup;
-    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, ph, owner] {
+    const bool top = into == nullptr;  // a popup of the menu bar
+    QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, ph, owner, top, h] {
+      if (top && IsWindow(owner)) {
+        // Entering the bar's menu: WM_INITMENU through the message filter.
+        MSG m{};
+        m.hwnd = owner;
+        m.message = WM_INITMENU;
+        m.wParam = (WPARAM)h;
+        m.time = pwwin::Now();
+        PwDeliverInput(m);
+      }
+      EnterMenuMode(sub, owner);
       if (TWindow* w = PwWindowOf(owner)) {
         SendMessage(owner, WM_INITMENUPOPUP, (WPARAM)ph, 0);
         if ((w = PwWindowOf(owner))) PwEnableMenuItems(ph, w);
@@ -122,6 +199,11 @@ QAction* MakeAction(QObject* parent, QMenu* into, const PwMenuItem& it, HMENU h,
       if (IsWindow(owner)) SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     });
     a = sub->menuAction();
+    // A highlighted popup title: its position in its menu, MF_POPUP.
+    QObject::connect(a, &QAction::hovered, a, [owner, h, ph] {
+      const int pos = PopupPosition(h, ph);
+      if (IsWindow(owner) && pos >= 0) SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(pos, MF_POPUP | MF_HILITE), (LPARAM)h);
+    });
     (void)parent;
   } else {
     a = new QAction(text, parent);

@@ -131,6 +131,7 @@ const uint WM_ENTERIDLE = 0x0121;
 const uint MSGF_DIALOGBOX = 0;
 const uint MSGF_MENU = 2;
 const uint WM_MOUSEFIRST = 0x0200;
+const uint WM_NCMOUSEMOVE = 0x00A0;
 const uint WM_MOUSEMOVE = 0x0200;
 const uint WM_LBUTTONDOWN = 0x0201;
 const uint WM_LBUTTONUP = 0x0202;

@@ -1,6 +1,8 @@
 // Messages: sending and posting, the queue, dispatch to the window and
 // default processing, paint delivery, idle processing, timers.
 
+#include <QMenu>
+
 #include "internal/wnd_p.h"
 #include "shellapi.h"
 
@@ -298,6 +300,18 @@ LRESULT PwDefWindowProc(HWND hwnd, uint msg, WPARAM wp, LPARAM lp) {
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
       if (w->Parent && (w->Style & WS_CHILD)) return SendMessage(w->Parent, msg, wp, lp);
+      return 0;
+    case WM_KEYDOWN:
+      // A key posted while one of our menus is open goes to the menu, as the
+      // menu's own loop would take it (the posted Return of menu help
+      // chooses the highlighted item).
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        const int key = QtKeyOf((uint)wp, 0);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        if (QApplication::activePopupWidget() == menu) QCoreApplication::sendEvent(menu, &release);
+      }
       return 0;
     case WM_DROPFILES:
       DragFinish((HDROP)wp);  // nobody took the files

@@ -1,0 +1,3 @@
+#include "winhelp.h"
+
+BOOL WinHelp(HWND, const char*, uint, uintptr_t) { return FALSE; }
