@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -57,17 +57,26 @@ bool MakeFolders(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// The whole file; false when it exists and cannot be read. A missing file
-// reads as empty.
+// The whole file; false when it exists and cannot be read (or is not a
+// regular file). A missing file reads as empty.
 bool ReadWhole(const std::string& path, std::string& text) {
   text.clear();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return errno == ENOENT;
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) return false;
-  text = all.str();
-  return true;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buf[65536];
+  while (ok) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(buf, (size_t)n);
+  }
+  ::close(fd);
+  return ok;
 }
 
 // Writes the file whole, bytes as they are, through a temporary file
@@ -519,7 +528,7 @@ bool WriteDesktopEntry(const std::string& program, const std::vector<std::string
       "Icon=" + StringValue(IconFor()) + "\n"
       "Terminal=false\n"
       "Categories=Utility;TextEditor;\n"
-      "MimeType=" + JoinList(types) + "\n"
+      + (types.empty() ? std::string() : "MimeType=" + JoinList(types) + "\n") +
       "Actions=Print;\n"
       "\n"
       "[Desktop Action Print]\n"
@@ -558,7 +567,12 @@ void Mirror(const TStore& store, const std::string& path, LONG& error) {
   std::string command = written ? written->Value : std::string();
   bool ours = !program.empty() && command.compare(0, program.size() + 1, program + " ") == 0;
   std::string listPath = ConfigHome() + "/mimeapps.list", list;
-  bool ok = ReadWhole(listPath, list) && (!ours || WriteDesktopEntry(program, types));
+  // Handed back, an entry left from before claims no types any more (a
+  // launcher would take a program that claims a type as its default).
+  std::string entry = DataHome() + "/applications/" + kDesktopId;
+  struct stat st;
+  bool ok = ReadWhole(listPath, list) &&
+            (ours ? WriteDesktopEntry(program, types) : (::stat(entry.c_str(), &st) != 0 || WriteDesktopEntry(program, {})));
   if (ok) {
     std::string edited = EditMimeApps(list, types, ours);
     ok = edited == list || WriteWhole(listPath, edited);

@@ -31,8 +31,10 @@
 //   made the first default for those types in [Default Applications] of
 //   $XDG_CONFIG_HOME/mimeapps.list.
 // - Otherwise: the entry is taken out of those types' defaults in
-//   mimeapps.list (a line left with none is dropped); every other line of
-//   the file stays as it was.
+//   mimeapps.list (a line left with none is dropped), every other line of
+//   the file staying as it was, and an entry written before is written
+//   again without its MimeType (a launcher takes a program that claims a
+//   type as that type's default when no other is set).
 // No file name ever passes through a shell.
 #pragma once
 
