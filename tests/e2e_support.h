@@ -63,13 +63,19 @@ struct XSession {
 
     // Writes the script and runs it with `shell` on a fresh virtual display,
     // within `timeoutSeconds` when that is not 0. The script starts in Dir
-    // with PENWRIGHT set to the built editor. True when the run exited with 0.
+    // with PENWRIGHT set to the built editor and the configuration folders
+    // (XDG_CONFIG_HOME, XDG_DATA_HOME) inside Dir. True when the run exited
+    // with 0.
     bool Run(const std::string& script, const char* shell = "sh", int timeoutSeconds = 0) const
     {
         const fs::path file = Dir / "session.sh";
         {
             std::ofstream s(file);
+            // The program's settings, registry and desktop files stay in
+            // the session's folder.
             s << "cd '" << Dir.string() << "'\n"
+              << "export XDG_CONFIG_HOME='" << (Dir / "config").string() << "'\n"
+              << "export XDG_DATA_HOME='" << (Dir / "data").string() << "'\n"
               << "PENWRIGHT='" PENWRIGHT_BINARY_DIR "/penwright'\n"
               << script;
         }

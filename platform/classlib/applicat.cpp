@@ -45,18 +45,6 @@ void TModule::SetName(const char* name) {
 
 int TModule::LoadString(uint id, char* buffer, int size) const { return ::LoadString(Instance, id, buffer, size); }
 
-int GetModuleFileName(HINSTANCE, char* buffer, int size) {
-  if (!buffer || size <= 0) return 0;
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n < 0) n = 0;
-  path[n] = 0;
-  int m = std::min((int)n, size - 1);
-  std::memcpy(buffer, path, (size_t)m);
-  buffer[m] = 0;
-  return m;
-}
-
 int TModule::GetModuleFileName(char* buffer, int size) const { return ::GetModuleFileName(Instance, buffer, size); }
 
 // ---------------------------------------------------------------- TApplication

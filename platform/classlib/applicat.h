@@ -3,6 +3,7 @@
 // waiting messages, idle processing, modal loops, message boxes).
 #pragma once
 
+#include "version.h"
 #include "window.h"
 #include "windows.h"
 
@@ -28,7 +29,6 @@ class TModule {
 
 // The module of the program (the application object once made).
 extern TModule* Module;
-int GetModuleFileName(HINSTANCE instance, char* buffer, int size);
 
 class TApplication : public TModule, public TEventHandler {
  public:

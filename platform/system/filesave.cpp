@@ -299,9 +299,10 @@ bool IsMountRoot(int fd, int dir)
 
 // Writes the text through the prepared stream buffer from the descriptor's
 // offset; `end` gets the offset after it. 0, or the error.
-int WriteText(TextFileBuf& buf, int fd, const std::function<bool(std::ostream&)>& write, off_t* end)
+int WriteText(TextFileBuf& buf, int fd, std::ios_base::openmode mode, const std::function<bool(std::ostream&)>& write,
+              off_t* end)
 {
-    if (!buf.attach(fd, std::ios_base::out)) return EBADF;
+    if (!buf.attach(fd, mode)) return EBADF;
     bool ok = false;
     int thrown = 0;
     {
@@ -440,6 +441,7 @@ struct TSave {
     char* CopyBuf;
     const std::function<bool(std::ostream&)>& Write;
     PwSaveResult& Result;
+    std::ios_base::openmode Mode;
 
     TRoute ByRename(const struct stat* old, int oldFd);
     TRoute WriteInPlace();
@@ -466,7 +468,7 @@ TRoute TSave::ByRename(const struct stat* old, int oldFd)
         drop();
         return TRoute::InPlace;
     }
-    int e = WriteText(Buf, fd.get(), Write, nullptr);
+    int e = WriteText(Buf, fd.get(), Mode, Write, nullptr);
     if (!e && old && !HasOwnerAndMode(fd.get(), *old)) {
         drop();
         return TRoute::InPlace;
@@ -517,7 +519,7 @@ TRoute TSave::WriteInPlace()
     }
     off_t end = 0;
     int e = ::lseek(fd.get(), 0, SEEK_SET) < 0 ? ErrnoOr(EIO) : 0;
-    if (!e) e = WriteText(Buf, fd.get(), Write, &end);
+    if (!e) e = WriteText(Buf, fd.get(), Mode, Write, &end);
     if (!e && ::ftruncate(fd.get(), end) != 0) e = ErrnoOr(EIO);
     if (!e) e = SyncFile(fd.get());
     if (!e) {
@@ -540,7 +542,8 @@ TRoute TSave::WriteInPlace()
 
 } // namespace
 
-PwSaveResult PwSaveFile(const char* path, unsigned long long length, const std::function<bool(std::ostream&)>& write)
+PwSaveResult PwSaveFile(const char* path, unsigned long long length, const std::function<bool(std::ostream&)>& write,
+                        bool binary)
 {
     PwSaveResult result;
     // The memory first: a save that cannot have it makes no file.
@@ -579,7 +582,8 @@ PwSaveResult PwSaveFile(const char* path, unsigned long long length, const std::
             return result;
         }
     }
-    TSave save{dir.get(), folder, base, NameTag(base), length, buf, copyBuf.get(), write, result};
+    TSave save{dir.get(), folder, base, NameTag(base), length, buf, copyBuf.get(), write, result,
+               binary ? std::ios_base::out | std::ios_base::binary : std::ios_base::out};
     RemoveLeftovers(dir.get(), save.Tag);
     TRoute route = TRoute::InPlace;
     if (!exists || (st.st_nlink == 1 && !IsMountRoot(old.get(), dir.get())))

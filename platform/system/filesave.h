@@ -18,9 +18,11 @@ struct PwSaveResult {
     std::string Copy;     // PutBackError: the file that holds the old content
 };
 
-// Writes what `write` puts into a text-mode stream (LF written as CR LF) to
+// Writes what `write` puts into a text-mode stream (LF written as CR LF; with
+// `binary` every byte as it is) to
 // the file `path` names, following symbolic links to the file they name.
 // `length` is the number of bytes the stream will write (the reservation of
 // a file written in place); `write` answers false when the text could not be
 // written. The caller keeps the user's document as modified when Error is set.
-PwSaveResult PwSaveFile(const char* path, unsigned long long length, const std::function<bool(std::ostream&)>& write);
+PwSaveResult PwSaveFile(const char* path, unsigned long long length, const std::function<bool(std::ostream&)>& write,
+                        bool binary = false);

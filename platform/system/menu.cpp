@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -134,8 +135,34 @@ class PwMenuKeys : public QObject {
  public:
   using QObject::QObject;
 
+  // A letter that several items of the menu mark: the next enabled one
+  // after the highlighted item is highlighted (Return then chooses it), as
+  // the old menus did; Qt's own handling stops at a grey first item.
+  static bool Mnemonic(QMenu* menu, QKeyEvent* k) {
+    if (!menu || k->text().size() != 1 || (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+    const QChar c = k->text().at(0).toUpper();
+    std::vector<QAction*> marked;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator() || !a->isVisible()) continue;
+      const QKeySequence m = QKeySequence::mnemonic(a->text());
+      if (!m.isEmpty() && QChar(m[0].toCombined() & 0xffff).toUpper() == c) marked.push_back(a);
+    }
+    if (marked.size() < 2) return false;
+    const auto at = std::find(marked.begin(), marked.end(), menu->activeAction());
+    const size_t from = at == marked.end() ? marked.size() - 1 : size_t(at - marked.begin());
+    for (size_t i = 1; i <= marked.size(); ++i) {
+      QAction* a = marked[(from + i) % marked.size()];
+      if (a->isEnabled()) {
+        menu->setActiveAction(a);
+        break;
+      }
+    }
+    return true;
+  }
+
  protected:
-  bool eventFilter(QObject*, QEvent* e) override {
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress && Mnemonic(static_cast<QMenu*>(o), static_cast<QKeyEvent*>(e))) return true;
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_F1 && !k->isAutoRepeat()) {

@@ -1,5 +1,6 @@
 // End to end under a real window manager (openbox) on a virtual X display:
-// the editor's frame is placed by its outer frame, caption included, and a
+// the editor's frame is placed by its outer frame as the settings file
+// gives it, caption included, and a
 // file name beyond ASCII shows in the caption as the file system spells it.
 #include <gtest/gtest.h>
 
@@ -33,6 +34,8 @@ TEST(FrameUnderWindowManager, OuterFrameAtItsPlaceAndNameInCaption)
     ASSERT_TRUE(s.Run(std::string("set -u\n"
                                   "name='") + kName + "'\n"
                       "printf 'first line\\n' >\"$name\"\n"
+                      "mkdir -p \"$XDG_CONFIG_HOME/penwright\"\n"
+                      "printf '[Position]\\r\\nx=0\\r\\ny=0\\r\\nr=640\\r\\nb=480\\r\\n' >\"$XDG_CONFIG_HOME/penwright/PENWR.INI\"\n"
                       "openbox --sm-disable >wm.log 2>&1 &\n"
                       "# Ready once it has set up its client list.\n"
                       "wm=$!\n"
@@ -67,8 +70,8 @@ TEST(FrameUnderWindowManager, OuterFrameAtItsPlaceAndNameInCaption)
         caption.pop_back();
     EXPECT_EQ(caption, std::string(kName) + " - Penwright");
 
-    // The frame asked for is 640 x 480 at (0, 0): the client window sits
-    // inside the decoration the window manager put around it.
+    // The settings place the frame at (0, 0), 640 x 480: the client window
+    // sits inside the decoration the window manager put around it.
     int left = 0, right = 0, top = 0, bottom = 0;
     const std::string extents = s.Out("extents");
     ASSERT_EQ(std::sscanf(extents.c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top,

@@ -29,7 +29,8 @@ TEST(FilesDesktop, ReplaceAllThroughTheDialogAndSave)
                       "echo \"$wid\" >wid\n"
                       "sleep 1\n"
                       "xdotool windowfocus --sync \"$wid\" 2>/dev/null; sleep 0.3\n"
-                      "xdotool key ctrl+h\n"
+                      // Edit > Replace... ("&Redo" comes first with the same letter).
+                      "xdotool key alt+e; sleep 0.3; xdotool key r; sleep 0.2; xdotool key Return\n"
                       "dlg=$(timeout 15 xdotool search --sync --onlyvisible --name '^Replace$' | head -1)\n"
                       "echo \"$dlg\" >dlg\n"
                       "xdotool windowfocus --sync \"$dlg\" 2>/dev/null; sleep 0.3\n"

@@ -1,6 +1,6 @@
 // The built editor started with arguments that Qt would take as its own:
-// they are the program's, so the first names the file to open, and the
-// program starts, shows that file's window, keeps running and closes cleanly.
+// they are the program's, read by its own command-line rules, and the
+// program starts, shows the file's window, keeps running and closes cleanly.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -64,22 +64,26 @@ TEST(CommandLine, QtOptionsAreTheProgramsArguments)
     if (const char* tool = e2e::MissingTool({"xvfb-run", "xdotool", "timeout"}))
         GTEST_SKIP() << tool << " is not installed";
 
+    // The program's own reading: an option it does not know is ignored, and
+    // a name takes the rest of the line. Had Qt taken an argument, the name
+    // (and so the caption) would lack it.
     struct Case {
         const char* Name;
         std::vector<std::string> Args;
         const char* Caption;  // the window's caption: the file opened
     } cases[] = {
-        {"reverse", {"-reverse"}, "-reverse - Penwright"},
-        {"geometry", {"-geometry", "300x200"}, "-geometry - Penwright"},
-        {"style", {"-style", "fusion"}, "-style - Penwright"},
-        {"platform", {"-platform", "offscreen"}, "-platform - Penwright"},
-        {"after", {"doc.txt", "-reverse"}, "doc.txt - Penwright"},
+        {"reverse", {"-reverse"}, "Penwright"},
+        {"geometry", {"-geometry", "300x200"}, "300x200 - Penwright"},
+        {"style", {"-style", "fusion"}, "fusion - Penwright"},
+        {"platform", {"-platform", "offscreen"}, "offscreen - Penwright"},
+        {"after", {"doc.txt", "-reverse"}, "doc.txt -reverse - Penwright"},
         {"several", {"doc.txt", "-geometry", "300x200", "-platform", "offscreen", "-style", "fusion"},
-         "doc.txt - Penwright"},
+         "doc.txt -geometry 300x200 -platform offscreen -style fusion - Penwright"},
     };
     e2e::XSession s("cmdline");
     std::string script = kRunCase;
-    for (const char* file : {"-reverse", "-geometry", "-style", "-platform", "doc.txt"})
+    for (const char* file : {"300x200", "fusion", "offscreen", "doc.txt -reverse",
+                             "doc.txt -geometry 300x200 -platform offscreen -style fusion"})
         std::ofstream(s.Dir / file) << "text of " << file << "\n";
     for (const Case& c : cases) {
         script += std::string("run_case ") + c.Name;
