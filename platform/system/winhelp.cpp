@@ -247,7 +247,6 @@ QString TopicHtml(const HelpTopic* t, bool links, const QString& fallback = QStr
 class HelpWindow : public QWidget {
  public:
   HelpWindow() {
-    setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     auto* contents = new QPushButton("&Contents");
     Back = new QPushButton("&Back");
@@ -271,9 +270,14 @@ class HelpWindow : public QWidget {
     connect(View, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { Go(url.fragment()); });
   }
 
-  // A new request: the file as it now reads, and a topic in it.
+  // A new request: the file as it now reads, and a topic in it. A window
+  // that was closed starts afresh.
   void Request(HelpFile file, const QString& key) {
     File = std::move(file);
+    if (!isVisible()) {
+      History.clear();
+      CurrentKey.clear();
+    }
     std::erase_if(History, [this](const QString& k) { return !File.Find(k); });
     if (key == CurrentKey || !File.Find(CurrentKey))
       Display(key);
@@ -307,7 +311,10 @@ class HelpWindow : public QWidget {
     if (!t) return;
     CurrentKey = key;
     View->setHtml(TopicHtml(t, true));
-    setWindowTitle((t->Title.isEmpty() ? QString("Help") : t->Title + " - Help"));
+    // The contents' title names the help; another topic's follows it.
+    QString caption = File.Contents()->Title.isEmpty() ? QString("Help") : File.Contents()->Title;
+    if (t != File.Contents() && !t->Title.isEmpty()) caption += " - " + t->Title;
+    setWindowTitle(caption);
     Back->setEnabled(!History.empty());
   }
 
@@ -361,8 +368,10 @@ class HelpPopup : public QLabel {
 QPointer<HelpWindow> gWindow;
 QPointer<HelpPopup> gPopup;
 
+// The popup deletes itself once closed.
 void ClosePopup() {
   if (gPopup) gPopup->close();
+  gPopup = nullptr;
 }
 
 void ShowPopup(const QString& key, const HelpTopic* topic) {

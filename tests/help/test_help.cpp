@@ -84,8 +84,8 @@ TEST_F(Help, ContentsAndUsingHelpShareOneWindow) {
   PwHelpViewerState s = State();
   EXPECT_TRUE(s.WindowOpen);
   EXPECT_EQ(s.WindowTopic, "contents");
-  EXPECT_EQ(s.Title, "Penwright Help: Contents");
-  EXPECT_EQ(s.WindowCaption, "Penwright Help: Contents - Help");
+  EXPECT_EQ(s.Title, "Penwright Help");
+  EXPECT_EQ(s.WindowCaption, "Penwright Help");
   EXPECT_NE(s.Text.find("New\tCtrl+N"), std::string::npos) << s.Text;
   EXPECT_NE(s.Text.find("Acute\tCtrl+Shift+E"), std::string::npos);
   EXPECT_FALSE(PwHelpClick("Back"));  // nothing read before
@@ -95,6 +95,7 @@ TEST_F(Help, ContentsAndUsingHelpShareOneWindow) {
   EXPECT_TRUE(s.WindowOpen);
   EXPECT_EQ(s.WindowTopic, "using");
   EXPECT_EQ(s.Title, "Using help");
+  EXPECT_EQ(s.WindowCaption, "Penwright Help - Using help");
   // The same window: it remembers the contents it showed before.
   ASSERT_TRUE(PwHelpClick("Back"));
   EXPECT_EQ(State().WindowTopic, "contents");
@@ -212,6 +213,15 @@ TEST_F(Help, QuitClosesTheWindowAndThePopup) {
   ASSERT_EQ(WinHelp(nullptr, "penwr.hlp", HELP_INDEX, 0), TRUE);
   EXPECT_TRUE(State().WindowOpen);
   EXPECT_FALSE(PwHelpClick("Back"));
+
+  // Requests right after quitting, before any event is served, stay open.
+  ASSERT_EQ(WinHelp(nullptr, "penwr.hlp", HELP_CONTEXTPOPUP, 3231), TRUE);
+  WinHelp(nullptr, "penwr.hlp", HELP_QUIT, 0);
+  ASSERT_EQ(WinHelp(nullptr, "penwr.hlp", HELP_INDEX, 0), TRUE);
+  ASSERT_EQ(WinHelp(nullptr, "penwr.hlp", HELP_CONTEXTPOPUP, 3231), TRUE);
+  s = State();
+  EXPECT_TRUE(s.WindowOpen);
+  EXPECT_TRUE(s.PopupOpen);
 }
 
 // The format on odd input: each file is asked for one popup topic (or the
