@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -140,6 +141,8 @@ bool LoadHelp(const char* name, HelpFile* out) {
   if (!name || !*name) return false;
   QString path = QString::fromLocal8Bit(name);
   if (!path.contains('/')) path = ProgramFolder() + path;
+  // Only a regular file: opening a pipe or a device could wait for ever.
+  if (!QFileInfo(path).isFile()) return false;
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxHelpFileSize) return false;
   QByteArray bytes = f.read(kMaxHelpFileSize + 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -56,6 +57,9 @@ class Help : public ::testing::Test {
 TEST_F(Help, NoHelpFileAnswersFalseAndShowsNothing) {
   std::string empty = Write("");
   std::string noTopic = Write("; only a comment\ntext before any topic\n[not a header]\n");
+  std::string fifo = Dir + "/pipe.hlp";  // opening it for reading would wait for a writer
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  Files.push_back(fifo);
   struct Case {
     const char* What;
     std::string File;
@@ -66,6 +70,7 @@ TEST_F(Help, NoHelpFileAnswersFalseAndShowsNothing) {
       {"empty name", ""},
       {"empty file", empty},
       {"a file without topics", noTopic},
+      {"a named pipe", fifo},
   };
   for (const Case& c : cases)
     for (uint command : {HELP_INDEX, HELP_HELPONHELP, HELP_CONTEXTPOPUP}) {
