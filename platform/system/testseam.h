@@ -173,3 +173,24 @@ void PwClearFileFaultHook();
 // The hook's answer for a step (0 without a hook); the layer's file
 // functions call it.
 int PwFileFault(PwFileOp op);
+
+// ---- help viewer
+// What the help viewer shows: the help window (its topic's key, title and
+// body as plain text, links as their text, lines as in the file) and the
+// popup (its topic's number, empty for the "no help" text; its rectangle on
+// the screen). Texts are UTF-8.
+struct PwHelpViewerState {
+  bool WindowOpen;
+  std::string WindowTopic, WindowCaption, Title, Text;
+  bool PopupOpen;
+  std::string PopupTopic, PopupTitle, PopupText;
+  TRect PopupRect;
+};
+PwHelpViewerState PwGetHelpViewerState();
+// Clicks the first link of the help window's topic with that text, else its
+// button ("Contents", "Back"); false when there is none or it is greyed.
+bool PwHelpClick(const char* text);
+// A left click on the open popup (inside) or beside it, or a key pressed
+// while it is open.
+void PwHelpPopupClick(bool inside);
+void PwHelpPopupKey(uint vk);
