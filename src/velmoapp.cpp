@@ -13,6 +13,7 @@
 #include "gadgetwi.h"
 #include "menu.h"
 #include "penwright.h"
+#include "regkey.h"
 #include "sdidecframe.h"
 #include "statusba.h"
 #include "winhelp.h"
@@ -268,8 +269,31 @@ bool TVelmoApp::CanClose()
     return r;
 }
 
-// The file association comes with the registry.
-void TVelmoApp::RegisterFileTypes(bool) {}
+// This program (or notepad.exe) as the opener and printer of .txt, .ini and
+// .inf files. The texts have room for the longest program path and the
+// characters added to it.
+void TVelmoApp::RegisterFileTypes(bool install)
+{
+    const size_t size = BP_MAX_PATH + 16;
+    std::unique_ptr<char[]> path(new char[size]), open(new char[size]), print(new char[size]);
+    if (install) {
+        const int n = ::GetModuleFileName(GetInstance(), path.get(), BP_MAX_PATH);
+        if (n <= 0 || n >= BP_MAX_PATH) return;  // no name that could run the program
+    } else {
+        std::snprintf(path.get(), size, "notepad.exe");
+    }
+    std::snprintf(open.get(), size, "%s \"%%1\"", path.get());
+    std::snprintf(print.get(), size, "%s -p \"%%1\"", path.get());
+    for (const char* ext : {".txt", ".ini", ".inf"}) {
+        TRegKey key(HKEY_CLASSES_ROOT, ext);
+        RegSetValue(key, nullptr, REG_SZ, "textfiles", 9);
+    }
+    TRegKey key(HKEY_CLASSES_ROOT, "textfiles");
+    RegSetValue(key, nullptr, REG_SZ, "Text Files", 10);
+    RegSetValue(key, "shell\\open\\command", REG_SZ, open.get(), DWORD(std::strlen(open.get())));
+    RegSetValue(key, "shell\\print\\command", REG_SZ, print.get(), DWORD(std::strlen(print.get())));
+    RegSetValue(key, "DefaultIcon", REG_SZ, path.get(), DWORD(std::strlen(path.get())));
+}
 
 void TVelmoApp::ApplyOptions()
 {
