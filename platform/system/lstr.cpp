@@ -1,15 +1,27 @@
-// lstrcmp and lstrcmpi over the C library's locale collation.
+// lstrcmp and lstrcmpi over the C library's locale collation, and the keys
+// that let a sort settle most comparisons without them.
 //
 // Where the locale's collation is the code point order (no collation rules),
 // the texts are compared directly: up to the first differing byte, then by
 // the code points of those two bytes. Otherwise both texts become wide
 // strings in buffers kept from comparison to comparison and go to wcscoll_l.
+//
+// A key holds the start of what its comparison looks at first, packed into
+// codes that compare in the same order: in code point order the ranks of
+// the first bytes' code points; under a locale's collation the primary
+// weights that wcsxfrm_l gives the whole text (the part it puts first, where
+// the first difference decides the comparison), each weight as its rank
+// among the weights the locale gives single characters, in as few bits as
+// the number of those weights needs. A weight outside
+// that table (a contraction's, say) ends the key, so a key never tells more
+// than the transform of the whole text does.
 #include "lstr.h"
 
 #include <langinfo.h>
 #include <locale.h>
 #include <wchar.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -23,10 +35,46 @@ constexpr uint16_t kHigh[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+// The wide character of each byte, as is and folded to lower case.
+struct TWideTables {
+    wchar_t Plain[256], Folded[256];
+    // The rank of each byte's code point among all 256 (NUL ranks 0).
+    unsigned char Rank[256];
+    TWideTables()
+    {
+        unsigned char order[256];
+        for (unsigned c = 0; c < 256; ++c) {
+            Plain[c] = wchar_t(PwCp1252ToUnicode(static_cast<unsigned char>(c)));
+            Folded[c] = wchar_t(PwCp1252ToUnicode(PwCp1252Lower(static_cast<unsigned char>(c))));
+            order[c] = static_cast<unsigned char>(c);
+        }
+        std::sort(order, order + 256, [](unsigned char a, unsigned char b) {
+            return PwCp1252ToUnicode(a) < PwCp1252ToUnicode(b);
+        });
+        for (unsigned r = 0; r < 256; ++r) Rank[order[r]] = static_cast<unsigned char>(r);
+    }
+};
+
+const TWideTables& Tables()
+{
+    static const TWideTables tables;
+    return tables;
+}
+
+// Texts longer than this get keys that tell nothing: their transforms would
+// take too much memory and time for what the first bytes give.
+constexpr size_t kLongestKeyed = 1u << 16;
+// The most weights a key's codes can tell apart.
+constexpr uint32_t kRanks = 1u << 12;
+
 struct TCollation {
     locale_t Locale = nullptr;
     bool CodePoint = true;
     std::vector<wchar_t> A, B;
+    // Sorted: 0 (the transform's end), 1 (the end of a level) and the
+    // primary weights of single characters.
+    std::vector<uint32_t> Weights;
+    unsigned RankBits = 0; // the width of a weight's code in a key
 
     TCollation() { Use(""); }
     bool Use(const char* name)
@@ -36,8 +84,41 @@ struct TCollation {
         if (!l) return false;
         if (Locale) freelocale(Locale);
         Locale = l;
-        CodePoint = reinterpret_cast<intptr_t>(nl_langinfo_l(_NL_COLLATE_NRULES, l)) == 0;
+        // A number item comes back in the pointer's storage.
+        const char* item = nl_langinfo_l(_NL_COLLATE_NRULES, l);
+        uint32_t rules;
+        std::memcpy(&rules, &item, sizeof rules);
+        CodePoint = rules == 0;
+        Weights.clear();
+        if (!CodePoint) TableWeights();
         return true;
+    }
+    void TableWeights()
+    {
+        try {
+            Weights = {0, 1};
+            wchar_t out[64];
+            for (unsigned c = 1; c < 256; ++c) {
+                const wchar_t in[2] = {Tables().Plain[c], 0};
+                const size_t n = wcsxfrm_l(out, in, 64, Locale);
+                if (n >= 64) continue;
+                for (size_t i = 0; i < n && uint32_t(out[i]) != 1; ++i)
+                    if (uint32_t(out[i]) <= 0x7FFFFFFF) Weights.push_back(uint32_t(out[i]));
+            }
+            std::sort(Weights.begin(), Weights.end());
+            Weights.erase(std::unique(Weights.begin(), Weights.end()), Weights.end());
+            if (Weights.size() > kRanks) Weights.resize(kRanks);
+            RankBits = 1;
+            while ((size_t(1) << RankBits) < Weights.size()) ++RankBits;
+        } catch (const std::bad_alloc&) {
+            Weights.clear(); // keys tell nothing
+        }
+    }
+    // The rank of a weight; -1 when it is not in the table.
+    int32_t RankOf(uint32_t w) const
+    {
+        auto at = std::lower_bound(Weights.begin(), Weights.end(), w);
+        return at != Weights.end() && *at == w ? int32_t(at - Weights.begin()) : -1;
     }
 };
 
@@ -63,7 +144,8 @@ int CompareCodePoints(const unsigned char* a, const unsigned char* b, bool fold)
 // The text as a wide string in `out` (room made by the caller).
 void Widen(const unsigned char* p, size_t n, std::vector<wchar_t>& out, bool fold)
 {
-    for (size_t i = 0; i < n; ++i) out[i] = wchar_t(PwCp1252ToUnicode(fold ? PwCp1252Lower(p[i]) : p[i]));
+    const wchar_t* table = fold ? Tables().Folded : Tables().Plain;
+    for (size_t i = 0; i < n; ++i) out[i] = table[p[i]];
     out[n] = 0;
 }
 
@@ -74,7 +156,7 @@ int Compare(const char* a, const char* b, bool fold)
     TCollation& c = Collation();
     if (c.CodePoint) return CompareCodePoints(x, y, fold);
     if (std::strcmp(reinterpret_cast<const char*>(x), reinterpret_cast<const char*>(y)) == 0) return 0;
-    const size_t n = std::strlen(a ? a : ""), m = std::strlen(b ? b : "");
+    const size_t n = std::strlen(reinterpret_cast<const char*>(x)), m = std::strlen(reinterpret_cast<const char*>(y));
     try {
         if (c.A.size() <= n) c.A.resize(n + 1);
         if (c.B.size() <= m) c.B.resize(m + 1);
@@ -85,6 +167,40 @@ int Compare(const char* a, const char* b, bool fold)
     Widen(y, m, c.B, fold);
     return wcscoll_l(c.A.data(), c.B.data(), c.Locale);
 }
+
+// Fills a key with codes of a fixed width, whole codes only.
+class TKeyWriter {
+public:
+    explicit TKeyWriter(unsigned width) : Width(width) {}
+    bool Put(uint32_t code)
+    {
+        if (Held + Width > kKeyBits) return false;
+        const unsigned end = Held + Width; // the code takes bits [Held, end)
+        if (end <= 64) {
+            Bytes.Hi |= uint64_t(code) << (64 - end);
+        } else if (Held >= 64) {
+            Bytes.Lo |= uint64_t(code) << (128 - end);
+        } else {
+            Bytes.Hi |= uint64_t(code) >> (end - 64);
+            Bytes.Lo |= uint64_t(code) << (128 - end);
+        }
+        Held = end;
+        return true;
+    }
+    bool PutRank(int32_t rank) { return rank >= 0 && Put(uint32_t(rank)); }
+    TCollationKey Key() const
+    {
+        TCollationKey k = Bytes;
+        k.Lo |= Held;
+        return k;
+    }
+
+private:
+    static constexpr unsigned kKeyBits = 128 - 7;
+    unsigned Width;
+    TCollationKey Bytes;
+    unsigned Held = 0;
+};
 
 } // namespace
 
@@ -121,3 +237,42 @@ bool PwReserveCollation(uint32_t length)
 bool PwSetCollationLocale(const char* name) { return Collation().Use(name ? name : ""); }
 
 bool PwCollationIsCodePoint() { return Collation().CodePoint; }
+
+TCollationKey TCollationKeyMaker::Make(const char* text)
+{
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    const TCollation& c = Collation();
+    const TWideTables& t = Tables();
+    if (c.CodePoint) {
+        // The bytes up to their NUL, which ranks below every other byte.
+        TKeyWriter key(8);
+        for (;; ++p) {
+            const unsigned char b = Fold ? PwCp1252Lower(*p) : *p;
+            if (!key.Put(t.Rank[b]) || !b) break;
+        }
+        return key.Key();
+    }
+    const size_t n = std::strlen(reinterpret_cast<const char*>(p));
+    if (n > kLongestKeyed || c.Weights.empty()) return {};
+    try {
+        if (Wide.size() <= n) Wide.resize(n + 1);
+        if (Out.size() < 8 * n + 16) Out.resize(8 * n + 16);
+        Widen(p, n, Wide, Fold);
+        size_t m = wcsxfrm_l(Out.data(), Wide.data(), Out.size(), c.Locale);
+        if (m >= Out.size()) {
+            if (m == size_t(-1)) return {};
+            Out.resize(m + 1);
+            m = wcsxfrm_l(Out.data(), Wide.data(), Out.size(), c.Locale);
+            if (m >= Out.size()) return {};
+        }
+        // The primary weights with the mark that ends them, or the end.
+        TKeyWriter key(c.RankBits);
+        for (size_t i = 0; i <= m; ++i) {
+            const uint32_t w = uint32_t(Out[i]);
+            if (!key.PutRank(c.RankOf(w)) || w <= 1) break;
+        }
+        return key.Key();
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+}

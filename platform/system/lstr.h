@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 int lstrcmp(const char* a, const char* b);
 int lstrcmpi(const char* a, const char* b);
@@ -28,3 +29,44 @@ bool PwReserveCollation(uint32_t length);
 bool PwSetCollationLocale(const char* name);
 // The collation is the code point order (the C and POSIX locales, C.UTF-8).
 bool PwCollationIsCodePoint();
+
+// A collation key: the start of a text's place in the collation, made once
+// per text so that a sort can order most pairs without reading their texts.
+// Its bits, from the top of Hi on into Lo, compare like the collation as far
+// as both keys hold them; the low 7 bits of Lo count the bits that hold (0:
+// the key tells nothing).
+struct TCollationKey {
+    uint64_t Hi = 0, Lo = 0;
+};
+
+// The order of two texts by their keys: -1 or 1 when the keys settle it, the
+// sign lstrcmp (or lstrcmpi, for keys made with folding) gives the texts;
+// 0 when only that comparison can tell.
+inline int PwCompareCollationKeys(const TCollationKey& a, const TCollationKey& b)
+{
+    constexpr uint64_t kCount = 0x7F;
+    uint64_t x = a.Hi ^ b.Hi;
+    unsigned at = 0;
+    if (!x) {
+        x = (a.Lo ^ b.Lo) & ~kCount;
+        if (!x) return 0;
+        at = 64;
+    }
+    at += unsigned(__builtin_clzll(x)); // the first bit that differs
+    if (at >= (a.Lo & kCount) || at >= (b.Lo & kCount)) return 0;
+    return (a.Hi != b.Hi ? a.Hi < b.Hi : a.Lo < b.Lo) ? -1 : 1;
+}
+
+// Makes the keys of texts for lstrcmp (fold false) or lstrcmpi (fold true)
+// under the collation as it stands; its buffers serve text after text.
+class TCollationKeyMaker {
+public:
+    explicit TCollationKeyMaker(bool fold) : Fold(fold) {}
+    // The key of a NUL-terminated text. Never fails: a text it cannot key
+    // (out of memory, very long) gets a key that tells nothing.
+    TCollationKey Make(const char* text);
+
+private:
+    bool Fold;
+    std::vector<wchar_t> Wide, Out;
+};
