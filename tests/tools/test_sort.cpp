@@ -645,6 +645,10 @@ TEST(CollationKeys, TheSortMovesTheLinesAsThePlainSortDoes)
             for (int round = 0; round < 4; ++round) {
                 std::vector<std::string> texts;
                 for (uint32_t i = 0; i < n; ++i) texts.push_back(KeyText(rng));
+                if (round == 0) { // lines too long for keys
+                    texts[0] = std::string(70000, 'b') + "a\n";
+                    texts[1] = std::string(70000, 'b') + "A\n";
+                }
                 for (auto [op, o] : ops) {
                     SCOPED_TRACE(testing::Message() << locale << ", " << n << " lines, round " << round << ", options "
                                                     << o.Ascending << o.MatchCase);
