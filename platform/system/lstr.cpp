@@ -75,6 +75,7 @@ struct TCollation {
     // primary weights of single characters.
     std::vector<uint32_t> Weights;
     unsigned RankBits = 0; // the width of a weight's code in a key
+    std::vector<int16_t> Ranks; // by weight, below the table's largest: the rank or -1
 
     TCollation() { Use(""); }
     bool Use(const char* name)
@@ -90,6 +91,7 @@ struct TCollation {
         std::memcpy(&rules, &item, sizeof rules);
         CodePoint = rules == 0;
         Weights.clear();
+        Ranks.clear();
         if (!CodePoint) TableWeights();
         return true;
     }
@@ -110,13 +112,19 @@ struct TCollation {
             if (Weights.size() > kRanks) Weights.resize(kRanks);
             RankBits = 1;
             while ((size_t(1) << RankBits) < Weights.size()) ++RankBits;
+            if (Weights.back() < 0x10000) {
+                Ranks.assign(Weights.back() + 1, -1);
+                for (size_t r = 0; r < Weights.size(); ++r) Ranks[Weights[r]] = int16_t(r);
+            }
         } catch (const std::bad_alloc&) {
             Weights.clear(); // keys tell nothing
+            Ranks.clear();
         }
     }
     // The rank of a weight; -1 when it is not in the table.
     int32_t RankOf(uint32_t w) const
     {
+        if (!Ranks.empty()) return w < Ranks.size() ? Ranks[w] : -1;
         auto at = std::lower_bound(Weights.begin(), Weights.end(), w);
         return at != Weights.end() && *at == w ? int32_t(at - Weights.begin()) : -1;
     }
