@@ -21,7 +21,6 @@
 #include "linesort.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 #include "lstr.h"
@@ -186,22 +185,18 @@ void SortRange(TBPLineArray& lines, uint32_t first, uint32_t last)
     _string* p = lines.begin(); // writable: the line starts are forgotten
     // The keys live while the sort runs; without memory for them it runs
     // on the comparisons alone.
-    std::vector<TCollationKey> keys;
-    try {
-        keys.resize(last - first);
-    } catch (const std::bad_alloc&) {
-        std::vector<TCollationKey>().swap(keys);
-    }
+    TCollationKeyArray keyArray;
+    TCollationKey* keys = keyArray.Allocate(last - first) ? keyArray.Data() : nullptr;
     TCollationKeyMaker maker(Fold);
     uint32_t longest = 0;
     for (uint32_t i = first; i < last; ++i) {
         longest = std::max(longest, p[i].length());
-        if (!keys.empty()) keys[i - first] = maker.Make(p[i].c_str());
+        if (keys) keys[i - first] = maker.Make(p[i].c_str());
     }
     // Every comparison must go by the same collation, or the scans that
     // rely on the pivot could run past the range.
     if (!PwReserveCollation(longest + 1)) throw xalloc("string allocation error", size_t(longest) * 8);
-    TSorter<TBefore<Fold, Ascending>>(p + first, keys.empty() ? nullptr : keys.data()).Sort(0, last - first);
+    TSorter<TBefore<Fold, Ascending>>(p + first, keys).Sort(0, last - first);
 }
 
 } // namespace

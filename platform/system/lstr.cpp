@@ -19,6 +19,7 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#include <sys/mman.h>
 #include <wchar.h>
 
 #include <algorithm>
@@ -283,4 +284,24 @@ TCollationKey TCollationKeyMaker::Make(const char* text)
     } catch (const std::bad_alloc&) {
         return {};
     }
+}
+
+TCollationKeyArray::~TCollationKeyArray()
+{
+    if (Keys) munmap(Keys, Bytes);
+}
+
+bool TCollationKeyArray::Allocate(size_t n)
+{
+    if (Keys) munmap(Keys, Bytes);
+    Keys = nullptr;
+    Bytes = 0;
+    if (!n) return true;
+    if (n > SIZE_MAX / sizeof(TCollationKey)) return false;
+    // Fresh anonymous pages are zero: keys that tell nothing.
+    void* p = mmap(nullptr, n * sizeof(TCollationKey), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return false;
+    Keys = static_cast<TCollationKey*>(p);
+    Bytes = n * sizeof(TCollationKey);
+    return true;
 }

@@ -7,6 +7,7 @@
 // so "apple" and "Apple" compare equal. Results: below 0, 0 or above 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -56,6 +57,23 @@ inline int PwCompareCollationKeys(const TCollationKey& a, const TCollationKey& b
     if (at >= (a.Lo & kCount) || at >= (b.Lo & kCount)) return 0;
     return (a.Hi != b.Hi ? a.Hi < b.Hi : a.Lo < b.Lo) ? -1 : 1;
 }
+
+// Room for the keys of a sort while it runs, taken from the system and given
+// back whole when it goes, so that none of it stays behind in the heap.
+class TCollationKeyArray {
+public:
+    TCollationKeyArray() = default;
+    ~TCollationKeyArray();
+    TCollationKeyArray(const TCollationKeyArray&) = delete;
+    TCollationKeyArray& operator=(const TCollationKeyArray&) = delete;
+    // Room for n keys that tell nothing yet; false when there is no memory.
+    bool Allocate(size_t n);
+    TCollationKey* Data() const { return Keys; }
+
+private:
+    TCollationKey* Keys = nullptr;
+    size_t Bytes = 0;
+};
 
 // Makes the keys of texts for lstrcmp (fold false) or lstrcmpi (fold true)
 // under the collation as it stands; its buffers serve text after text.
