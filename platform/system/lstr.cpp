@@ -12,9 +12,9 @@
 // weights that wcsxfrm_l gives the whole text (the part it puts first, where
 // the first difference decides the comparison), each weight as its rank
 // among the weights the locale gives single characters, in as few bits as
-// the number of those weights needs. A weight outside
-// that table (a contraction's, say) ends the key, so a key never tells more
-// than the transform of the whole text does.
+// the number of those weights needs. A weight outside that table (a
+// contraction's, say) ends the key, so a key never tells more than the
+// transform of the whole text does.
 #include "lstr.h"
 
 #include <langinfo.h>
