@@ -39,8 +39,9 @@ constexpr uint16_t kHigh[32] = {
 // The wide character of each byte, as is and folded to lower case.
 struct TWideTables {
     wchar_t Plain[256], Folded[256];
-    // The rank of each byte's code point among all 256 (NUL ranks 0).
-    unsigned char Rank[256];
+    // The rank of each byte's code point among all 256 (NUL ranks 0), and
+    // that of its lower-case form.
+    unsigned char Rank[256], FoldedRank[256];
     TWideTables()
     {
         unsigned char order[256];
@@ -53,6 +54,7 @@ struct TWideTables {
             return PwCp1252ToUnicode(a) < PwCp1252ToUnicode(b);
         });
         for (unsigned r = 0; r < 256; ++r) Rank[order[r]] = static_cast<unsigned char>(r);
+        for (unsigned c = 0; c < 256; ++c) FoldedRank[c] = Rank[PwCp1252Lower(static_cast<unsigned char>(c))];
     }
 };
 
@@ -137,15 +139,13 @@ TCollation& Collation()
     return collation;
 }
 
+// Ranks follow the code points, so the first differing rank decides.
 int CompareCodePoints(const unsigned char* a, const unsigned char* b, bool fold)
 {
+    const unsigned char* rank = fold ? Tables().FoldedRank : Tables().Rank;
     for (;; ++a, ++b) {
-        unsigned char x = *a, y = *b;
-        if (fold) {
-            x = PwCp1252Lower(x);
-            y = PwCp1252Lower(y);
-        }
-        if (x != y) return PwCp1252ToUnicode(x) < PwCp1252ToUnicode(y) ? -1 : 1;
+        const unsigned char x = rank[*a], y = rank[*b];
+        if (x != y) return x < y ? -1 : 1;
         if (!x) return 0;
     }
 }
@@ -177,37 +177,34 @@ int Compare(const char* a, const char* b, bool fold)
     return wcscoll_l(c.A.data(), c.B.data(), c.Locale);
 }
 
-// Fills a key with codes of a fixed width, whole codes only.
+// Fills a key with codes of a fixed width (at most 32 bits), whole codes
+// only.
 class TKeyWriter {
 public:
     explicit TKeyWriter(unsigned width) : Width(width) {}
     bool Put(uint32_t code)
     {
-        if (Held + Width > kKeyBits) return false;
-        const unsigned end = Held + Width; // the code takes bits [Held, end)
-        if (end <= 64) {
-            Bytes.Hi |= uint64_t(code) << (64 - end);
-        } else if (Held >= 64) {
-            Bytes.Lo |= uint64_t(code) << (128 - end);
-        } else {
-            Bytes.Hi |= uint64_t(code) >> (end - 64);
-            Bytes.Lo |= uint64_t(code) << (128 - end);
+        if (Held + Width > TCollationKey::kBits) return false;
+        for (unsigned left = Width; left > 0;) { // the code's bits, top first
+            const unsigned word = Held / 64, room = 64 - Held % 64, take = left < room ? left : room;
+            const uint64_t part = (uint64_t(code) >> (left - take)) & ((uint64_t(1) << take) - 1);
+            Bits.W[word] |= part << (room - take);
+            Held += take;
+            left -= take;
         }
-        Held = end;
         return true;
     }
     bool PutRank(int32_t rank) { return rank >= 0 && Put(uint32_t(rank)); }
     TCollationKey Key() const
     {
-        TCollationKey k = Bytes;
-        k.Lo |= Held;
+        TCollationKey k = Bits;
+        k.W[TCollationKey::kWords - 1] |= Held;
         return k;
     }
 
 private:
-    static constexpr unsigned kKeyBits = 128 - 7;
     unsigned Width;
-    TCollationKey Bytes;
+    TCollationKey Bits;
     unsigned Held = 0;
 };
 
@@ -255,10 +252,9 @@ TCollationKey TCollationKeyMaker::Make(const char* text)
     if (c.CodePoint) {
         // The bytes up to their NUL, which ranks below every other byte.
         TKeyWriter key(8);
-        for (;; ++p) {
-            const unsigned char b = Fold ? PwCp1252Lower(*p) : *p;
-            if (!key.Put(t.Rank[b]) || !b) break;
-        }
+        const unsigned char* rank = Fold ? t.FoldedRank : t.Rank;
+        for (;; ++p)
+            if (!key.Put(rank[*p]) || !*p) break;
         return key.Key();
     }
     const size_t n = std::strlen(reinterpret_cast<const char*>(p));

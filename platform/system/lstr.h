@@ -33,11 +33,14 @@ bool PwCollationIsCodePoint();
 
 // A collation key: the start of a text's place in the collation, made once
 // per text so that a sort can order most pairs without reading their texts.
-// Its bits, from the top of Hi on into Lo, compare like the collation as far
-// as both keys hold them; the low 7 bits of Lo count the bits that hold (0:
-// the key tells nothing).
+// Its bits, from the top of the first word on, compare like the collation as
+// far as both keys hold them; the low byte of the last word counts the bits
+// that hold (0: the key tells nothing).
 struct TCollationKey {
-    uint64_t Hi = 0, Lo = 0;
+    static constexpr unsigned kWords = 3;
+    static constexpr uint64_t kCount = 0xFF;
+    static constexpr unsigned kBits = 64 * kWords - 8;
+    uint64_t W[kWords] = {};
 };
 
 // The order of two texts by their keys: -1 or 1 when the keys settle it, the
@@ -45,17 +48,16 @@ struct TCollationKey {
 // 0 when only that comparison can tell.
 inline int PwCompareCollationKeys(const TCollationKey& a, const TCollationKey& b)
 {
-    constexpr uint64_t kCount = 0x7F;
-    uint64_t x = a.Hi ^ b.Hi;
-    unsigned at = 0;
-    if (!x) {
-        x = (a.Lo ^ b.Lo) & ~kCount;
-        if (!x) return 0;
-        at = 64;
+    for (unsigned i = 0; i < TCollationKey::kWords; ++i) {
+        uint64_t x = a.W[i] ^ b.W[i];
+        if (i + 1 == TCollationKey::kWords) x &= ~TCollationKey::kCount;
+        if (!x) continue;
+        const uint64_t at = 64 * i + unsigned(__builtin_clzll(x)); // the first bit that differs
+        const uint64_t count = a.W[TCollationKey::kWords - 1] & TCollationKey::kCount;
+        if (at >= count || at >= (b.W[TCollationKey::kWords - 1] & TCollationKey::kCount)) return 0;
+        return a.W[i] < b.W[i] ? -1 : 1;
     }
-    at += unsigned(__builtin_clzll(x)); // the first bit that differs
-    if (at >= (a.Lo & kCount) || at >= (b.Lo & kCount)) return 0;
-    return (a.Hi != b.Hi ? a.Hi < b.Hi : a.Lo < b.Lo) ? -1 : 1;
+    return 0;
 }
 
 // Room for the keys of a sort while it runs, taken from the system and given
