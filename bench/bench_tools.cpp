@@ -123,19 +123,26 @@ PW_BENCH(Sort)
         Window win(options, requested);
         TPenwright* w = win.Pane;
         const uint64_t size = win.Size;
-        // Sort of all lines.
-        for (uint16_t matchCase : {uint16_t(1), uint16_t(0)}) {
-            SortOptions = TSortOptions{1, 0, matchCase};
-            SelectAll(w);
-            char what[64];
-            std::snprintf(what, sizeof what, "sort ascending, %s", matchCase ? "match case" : "no case");
-            const double lines = w->GetNumLines();
-            Timed(what, size, [&] { w->CmSort(); });
-            BenchReport("  lines sorted", size,
-                        BenchFmt("%.0f lines, collation ", lines) +
-                            (PwCollationIsCodePoint() ? "in code point order" : "of the locale"));
-            Timed("undo of the sort", size, [&] { w->Undo(); });
-            w->ClearUndo();
+        // Sort of all lines under the user's collation and, where that is a
+        // language's, under the code point order as well.
+        const bool language = !PwCollationIsCodePoint();
+        for (bool codePoint : {false, true}) {
+            if (codePoint && !(language && PwSetCollationLocale("C"))) break;
+            for (uint16_t matchCase : {uint16_t(1), uint16_t(0)}) {
+                SortOptions = TSortOptions{1, 0, matchCase};
+                SelectAll(w);
+                char what[64];
+                std::snprintf(what, sizeof what, "sort ascending, %s%s", matchCase ? "match case" : "no case",
+                              codePoint ? ", C" : "");
+                const double lines = w->GetNumLines();
+                Timed(what, size, [&] { w->CmSort(); });
+                BenchReport("  lines sorted", size,
+                            BenchFmt("%.0f lines, collation ", lines) +
+                                (PwCollationIsCodePoint() ? "in code point order" : "of the locale"));
+                Timed("undo of the sort", size, [&] { w->Undo(); });
+                w->ClearUndo();
+            }
         }
+        PwSetCollationLocale("");
     }
 }

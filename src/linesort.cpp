@@ -12,6 +12,12 @@
 // the text ends without LF as before). The empty line after the text's
 // final LF holds no text and takes no part. With word wrap on, the stored
 // rows are sorted as lines and re-wrapped afterwards.
+//
+// The sort makes each line's collation key first, so that most comparisons
+// are settled by the keys; the others, and every pair the keys cannot tell
+// apart, go to lstrcmp or lstrcmpi. Either way each comparison gives what
+// the comparison of the texts gives, so the handles move as they would
+// without keys.
 #include "linesort.h"
 
 #include <algorithm>
@@ -29,113 +35,190 @@ constexpr uint32_t kThreshold = 16;
 
 bool EndsWithLF(const _string& s) { return !s.empty() && s[s.length() - 1] == '\n'; }
 
-template <class Comp>
-const _string& MedianOfThree(const _string& a, const _string& b, const _string& c, Comp comp)
-{
-    if (comp(a, b)) {
-        if (comp(b, c)) return b;
-        if (comp(a, c)) return c;
-        return a;
-    }
-    if (comp(a, c)) return a;
-    if (comp(b, c)) return c;
-    return b;
-}
+// One side of a comparison: a line and its key (null while the sort runs
+// without keys).
+struct TSide {
+    const _string& Line;
+    const TCollationKey* Key;
+};
 
-// The pivot stops both scans, so they need no bounds checks.
-template <class Comp>
-uint32_t Partition(_string* p, uint32_t first, uint32_t last, const _string& pivot, Comp comp)
-{
-    for (;;) {
-        while (comp(p[first], pivot)) ++first;
-        --last;
-        while (comp(pivot, p[last])) --last;
-        if (!(first < last)) return first;
-        p[first].swap(p[last]);
-        ++first;
+// x goes before y: by lstrcmp (or lstrcmpi with Fold), which the keys settle
+// for most pairs without reading the texts.
+template <bool Fold, bool Ascending>
+struct TBefore {
+    bool operator()(TSide x, TSide y) const
+    {
+        int r = x.Key && y.Key ? PwCompareCollationKeys(*x.Key, *y.Key) : 0;
+        if (!r) r = Fold ? lstrcmpi(x.Line.c_str(), y.Line.c_str()) : lstrcmp(x.Line.c_str(), y.Line.c_str());
+        return Ascending ? r < 0 : r > 0;
     }
-}
+};
 
-template <class Comp>
-void QuickLoop(_string* p, uint32_t first, uint32_t last, Comp comp)
-{
-    while (last - first > kThreshold) {
-        const _string pivot = MedianOfThree(p[first], p[first + (last - first) / 2], p[last - 1], comp);
-        const uint32_t cut = Partition(p, first, last, pivot, comp);
-        // The smaller part goes to the recursion.
-        if (cut - first >= last - cut) {
-            QuickLoop(p, cut, last, comp);
-            last = cut;
+// The quick-sort passes and the final insertion pass over the handles, with
+// the keys (when there are any) in an array beside them: every move of a
+// handle moves its key the same way.
+template <class Before>
+class TSorter {
+public:
+    TSorter(_string* lines, TCollationKey* keys) : P(lines), K(keys) {}
+
+    void Sort(uint32_t first, uint32_t last)
+    {
+        QuickLoop(first, last);
+        if (last - first > kThreshold) {
+            InsertionSort(first, first + kThreshold);
+            for (uint32_t i = first + kThreshold; i < last; ++i) {
+                const THeld v = Hold(i);
+                UnguardedInsert(i, v);
+            }
         } else {
-            QuickLoop(p, first, cut, comp);
-            first = cut;
+            InsertionSort(first, last);
         }
     }
-}
 
-template <class Comp>
-void UnguardedInsert(_string* p, uint32_t at, const _string& v, Comp comp)
-{
-    while (comp(v, p[at - 1])) {
-        p[at] = p[at - 1];
-        --at;
+private:
+    struct THeld {
+        _string Line;
+        TCollationKey Key;
+    };
+
+    TSide At(uint32_t i) const { return {P[i], K ? K + i : nullptr}; }
+    TSide Of(const THeld& v) const { return {v.Line, K ? &v.Key : nullptr}; }
+    THeld Hold(uint32_t i) const { return {P[i], K ? K[i] : TCollationKey()}; }
+    void Put(uint32_t i, const THeld& v)
+    {
+        P[i] = v.Line;
+        if (K) K[i] = v.Key;
     }
-    p[at] = v;
-}
+    void MoveUp(uint32_t i) // the line at i - 1 to i
+    {
+        P[i] = P[i - 1];
+        if (K) K[i] = K[i - 1];
+    }
+    void Swap(uint32_t i, uint32_t j)
+    {
+        P[i].swap(P[j]);
+        if (K) std::swap(K[i], K[j]);
+    }
+    // The lines [first, i) one place up, last one first.
+    void ShiftUp(uint32_t first, uint32_t i)
+    {
+        CopyLinesBackward(P + first, P + i, P + i + 1);
+        if (K) std::copy_backward(K + first, K + i, K + i + 1);
+    }
 
-template <class Comp>
-void InsertionSort(_string* p, uint32_t first, uint32_t last, Comp comp)
-{
-    if (first == last) return;
-    for (uint32_t i = first + 1; i < last; ++i) {
-        const _string v = p[i];
-        if (comp(v, p[first])) {
-            CopyLinesBackward(p + first, p + i, p + i + 1);
-            p[first] = v;
-        } else {
-            UnguardedInsert(p, i, v, comp);
+    uint32_t MedianOfThree(uint32_t a, uint32_t b, uint32_t c) const
+    {
+        if (Before()(At(a), At(b))) {
+            if (Before()(At(b), At(c))) return b;
+            if (Before()(At(a), At(c))) return c;
+            return a;
+        }
+        if (Before()(At(a), At(c))) return a;
+        if (Before()(At(b), At(c))) return c;
+        return b;
+    }
+
+    // The pivot stops both scans, so they need no bounds checks.
+    uint32_t Partition(uint32_t first, uint32_t last, const THeld& pivot)
+    {
+        const TSide p = Of(pivot);
+        for (;;) {
+            while (Before()(At(first), p)) ++first;
+            --last;
+            while (Before()(p, At(last))) --last;
+            if (!(first < last)) return first;
+            Swap(first, last);
+            ++first;
         }
     }
-}
 
-template <class Comp>
-void SortRange(TBPLineArray& lines, uint32_t first, uint32_t last, Comp comp)
+    void QuickLoop(uint32_t first, uint32_t last)
+    {
+        while (last - first > kThreshold) {
+            const THeld pivot = Hold(MedianOfThree(first, first + (last - first) / 2, last - 1));
+            const uint32_t cut = Partition(first, last, pivot);
+            // The smaller part goes to the recursion.
+            if (cut - first >= last - cut) {
+                QuickLoop(cut, last);
+                last = cut;
+            } else {
+                QuickLoop(first, cut);
+                first = cut;
+            }
+        }
+    }
+
+    void UnguardedInsert(uint32_t at, const THeld& v)
+    {
+        const TSide s = Of(v);
+        while (Before()(s, At(at - 1))) {
+            MoveUp(at);
+            --at;
+        }
+        Put(at, v);
+    }
+
+    void InsertionSort(uint32_t first, uint32_t last)
+    {
+        if (first == last) return;
+        for (uint32_t i = first + 1; i < last; ++i) {
+            const THeld v = Hold(i);
+            if (Before()(Of(v), At(first))) {
+                ShiftUp(first, i);
+                Put(first, v);
+            } else {
+                UnguardedInsert(i, v);
+            }
+        }
+    }
+
+    _string* P;
+    TCollationKey* K;
+};
+
+template <bool Fold, bool Ascending>
+void SortRange(TBPLineArray& lines, uint32_t first, uint32_t last)
 {
     if (last > lines.size()) last = lines.size();
     if (first >= last) return;
     _string* p = lines.begin(); // writable: the line starts are forgotten
-    QuickLoop(p, first, last, comp);
-    if (last - first > kThreshold) {
-        InsertionSort(p, first, first + kThreshold, comp);
-        for (uint32_t i = first + kThreshold; i < last; ++i) {
-            const _string v = p[i];
-            UnguardedInsert(p, i, v, comp);
-        }
-    } else {
-        InsertionSort(p, first, last, comp);
+    // The keys live while the sort runs; without memory for them it runs
+    // on the comparisons alone.
+    TCollationKeyArray keyArray;
+    TCollationKey* keys = keyArray.Allocate(last - first) ? keyArray.Data() : nullptr;
+    TCollationKeyMaker maker(Fold);
+    uint32_t longest = 0;
+    for (uint32_t i = first; i < last; ++i) {
+        longest = std::max(longest, p[i].length());
+        if (keys) keys[i - first] = maker.Make(p[i].c_str());
     }
+    // Every comparison must go by the same collation, or the scans that
+    // rely on the pivot could run past the range.
+    if (!PwReserveCollation(longest + 1)) throw xalloc("string allocation error", size_t(longest) * 8);
+    TSorter<TBefore<Fold, Ascending>>(p + first, keys).Sort(0, last - first);
 }
 
 } // namespace
 
 void SortLinesAscending(TBPLineArray& lines, uint32_t first, uint32_t last)
 {
-    SortRange(lines, first, last, [](const _string& x, const _string& y) { return lstrcmp(x.c_str(), y.c_str()) < 0; });
+    SortRange<false, true>(lines, first, last);
 }
 
 void SortLinesAscendingNoCase(TBPLineArray& lines, uint32_t first, uint32_t last)
 {
-    SortRange(lines, first, last, [](const _string& x, const _string& y) { return lstrcmpi(x.c_str(), y.c_str()) < 0; });
+    SortRange<true, true>(lines, first, last);
 }
 
 void SortLinesDescending(TBPLineArray& lines, uint32_t first, uint32_t last)
 {
-    SortRange(lines, first, last, [](const _string& x, const _string& y) { return lstrcmp(x.c_str(), y.c_str()) > 0; });
+    SortRange<false, false>(lines, first, last);
 }
 
 void SortLinesDescendingNoCase(TBPLineArray& lines, uint32_t first, uint32_t last)
 {
-    SortRange(lines, first, last, [](const _string& x, const _string& y) { return lstrcmpi(x.c_str(), y.c_str()) > 0; });
+    SortRange<true, false>(lines, first, last);
 }
 
 // ---------------------------------------------------------------------------

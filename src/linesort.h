@@ -20,6 +20,8 @@ extern TSortOptions SortOptions;
 
 // Sort lines [first, last) of `lines` by their texts up to their NUL (the LF
 // included): ascending or descending by lstrcmp, or by lstrcmpi (NoCase).
+// Without memory for comparing the longest of them, they raise the
+// out-of-memory exception before any line moves.
 void SortLinesAscending(TBPLineArray& lines, uint32_t first, uint32_t last);
 void SortLinesAscendingNoCase(TBPLineArray& lines, uint32_t first, uint32_t last);
 void SortLinesDescending(TBPLineArray& lines, uint32_t first, uint32_t last);

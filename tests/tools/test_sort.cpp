@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <unistd.h>
 
@@ -432,31 +433,65 @@ TEST(Collation, CodePointOrderOfCodePage1252)
     PwSetCollationLocale("");
 }
 
-// A real language collation, from a locale compiled for the test (skipped
-// where the locale sources or localedef are missing).
+TEST(Collation, TheCUtf8LocaleIsCodePointOrder)
+{
+    if (!PwSetCollationLocale("C.UTF-8")) GTEST_SKIP() << "no C.UTF-8 locale";
+    EXPECT_TRUE(PwCollationIsCodePoint());
+    EXPECT_LT(lstrcmp("B", "a"), 0);
+    PwSetCollationLocale("");
+}
+
+// Language collations from locales compiled once for the tests, into a
+// folder of their own that goes at exit (a locale that cannot be made is
+// left out).
+char LocaleDir[] = "/tmp/pwlocaleXXXXXX";
+
+const std::string& CompiledLocales()
+{
+    static const std::string dir = [] {
+        if (!mkdtemp(LocaleDir)) return std::string();
+        std::atexit([] { std::system((std::string("rm -rf ") + LocaleDir).c_str()); });
+        std::string cmd = "(";
+        for (const char* l : {"en_US", "de_DE", "cs_CZ", "da_DK", "fr_FR"})
+            cmd += std::string("localedef -i ") + l + " -f UTF-8 " + LocaleDir + "/" + l + ".UTF-8 >/dev/null 2>&1 & ";
+        cmd += "wait)";
+        std::system(cmd.c_str());
+        return std::string(LocaleDir);
+    }();
+    return dir;
+}
+
+// Uses locale `name` for the collation, from the compiled ones where it is
+// one of them; false when it does not load.
+bool UseLocale(const std::string& name)
+{
+    const std::string& dir = CompiledLocales();
+    if (!dir.empty() && access((dir + "/" + name).c_str(), F_OK) == 0)
+        setenv("LOCPATH", dir.c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+    return PwSetCollationLocale(name.c_str());
+}
+
+void UseUsersLocale()
+{
+    unsetenv("LOCPATH");
+    PwSetCollationLocale("");
+}
+
+// A real language collation.
 class LocaleCollation : public SortTest {
 protected:
     void SetUp() override
     {
         SortTest::SetUp();
-        char dir[] = "/tmp/pwlocaleXXXXXX";
-        ASSERT_TRUE(mkdtemp(dir));
-        Dir = dir;
-        const std::string cmd = "localedef -i en_US -f UTF-8 " + Dir + "/en_US.UTF-8 >/dev/null 2>&1";
-        if (std::system(cmd.c_str()) != 0 && access((Dir + "/en_US.UTF-8").c_str(), F_OK) != 0)
-            GTEST_SKIP() << "no en_US locale could be made";
-        setenv("LOCPATH", Dir.c_str(), 1);
-        if (!PwSetCollationLocale("en_US.UTF-8")) GTEST_SKIP() << "the en_US locale does not load";
+        if (!UseLocale("en_US.UTF-8")) GTEST_SKIP() << "no en_US locale could be made";
     }
     void TearDown() override
     {
-        PwSetCollationLocale("C");
-        unsetenv("LOCPATH");
-        PwSetCollationLocale("");
-        if (!Dir.empty()) std::system(("rm -rf " + Dir).c_str());
+        UseUsersLocale();
         SortTest::TearDown();
     }
-    std::string Dir;
 };
 
 TEST_F(LocaleCollation, FollowsTheLanguageNotTheCodePoints)
@@ -473,6 +508,170 @@ TEST_F(LocaleCollation, FollowsTheLanguageNotTheCodePoints)
     EXPECT_EQ(Text(), (Lines{"apple\n", "Banana\n", "cherry\n", "end"}));
     std::mt19937 rng(99);
     CheckAgainstModel(*this, W, rng, 60);
+}
+
+
+// ---------------------------------------------------------------- keys
+
+// The collations the keys are checked under: the code point order and
+// whichever language collations load here (Czech has the contraction "ch",
+// Danish "aa"; French is German's and English's neighbour with other rules).
+std::vector<std::string> KeyLocales()
+{
+    std::vector<std::string> names;
+    for (const char* l : {"C", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "cs_CZ.UTF-8", "da_DK.UTF-8", "fr_FR.UTF-8"})
+        if (UseLocale(l)) names.push_back(l);
+    UseUsersLocale();
+    return names;
+}
+
+// Texts that press on the keys: high code page 1252 bytes, accents, case
+// variants, contractions, ignorable characters, equal starts, empty texts,
+// NUL bytes (the text ends there) and common starts longer than a key holds.
+std::string KeyText(std::mt19937& rng)
+{
+    static const char* pieces[] = {
+        "a", "A", "b", "B", "c", "C", "h", "H", "ch", "CH", "Ch", "aa", "Aa", "e", "E", "\xE9", "\xC9", "\xE8",
+        "\xEA", "\xE5", "\xC5", "\xE6", "\xDF", "ss", "\x80", "\x8A", "\x9A", "\x8C", "\x9C", "\x9F", "\xFF",
+        "\xD7", "\xF7", "\xA0", "\x81", "\x8D", " ", "\t", "-", "'", ".", "1", "2", "z", "Z", "o", "\xF6", "\xD6",
+    };
+    static const char* starts[] = {"", "", "", "the quick brown fox jumps over ", "the quick brown fox jumps over the lazy dog ",
+                                   "\t\t", "abcdefghijklmnopqrstuvwxyz"};
+    std::string t = starts[rng() % (sizeof starts / sizeof *starts)];
+    for (uint32_t k = rng() % 7; k > 0; --k) t += pieces[rng() % (sizeof pieces / sizeof *pieces)];
+    if (rng() % 10 == 0) t += std::string(1, '\0') + pieces[rng() % (sizeof pieces / sizeof *pieces)];
+    if (rng() % 8 != 0) t += "\n";
+    return t;
+}
+
+int Sign(int r) { return (r > 0) - (r < 0); }
+
+TEST(CollationKeys, NeverContradictTheComparison)
+{
+    std::mt19937 rng(5);
+    std::vector<std::string> texts = {"", "\n", "a", "A", "apple\n", "Apple\n", "banana\n", std::string("a\0b", 3)};
+    while (texts.size() < 260) texts.push_back(KeyText(rng));
+    for (const std::string& locale : KeyLocales()) {
+        ASSERT_TRUE(UseLocale(locale));
+        for (bool fold : {false, true}) {
+            SCOPED_TRACE(testing::Message() << locale << (fold ? ", no case" : ", case"));
+            TCollationKeyMaker maker(fold);
+            std::vector<TCollationKey> keys;
+            for (const std::string& t : texts) keys.push_back(maker.Make(t.c_str()));
+            // The keys tell apart texts that differ at their first letter.
+            EXPECT_LT(PwCompareCollationKeys(keys[4], keys[6]), 0);
+            for (size_t i = 0; i < texts.size(); ++i)
+                for (size_t j = 0; j < texts.size(); ++j) {
+                    const int byKeys = PwCompareCollationKeys(keys[i], keys[j]);
+                    if (!byKeys) continue;
+                    const int byTexts = Sign(fold ? lstrcmpi(texts[i].c_str(), texts[j].c_str())
+                                                  : lstrcmp(texts[i].c_str(), texts[j].c_str()));
+                    ASSERT_EQ(byKeys, byTexts) << testing::PrintToString(texts[i]) << " vs "
+                                               << testing::PrintToString(texts[j]);
+                }
+        }
+    }
+    UseUsersLocale();
+}
+
+// The specified sort of texts by index, with the comparison of the texts
+// alone: the order the sort operations must give.
+template <class Before>
+void PlainSort(std::vector<uint32_t>& v, Before before)
+{
+    const uint32_t threshold = 16;
+    auto insert = [&](uint32_t at, uint32_t x) {
+        while (before(x, v[at - 1])) {
+            v[at] = v[at - 1];
+            --at;
+        }
+        v[at] = x;
+    };
+    auto insertion = [&](uint32_t first, uint32_t last) {
+        for (uint32_t i = first + 1; i < last; ++i) {
+            const uint32_t x = v[i];
+            if (before(x, v[first])) {
+                std::copy_backward(v.begin() + first, v.begin() + i, v.begin() + i + 1);
+                v[first] = x;
+            } else {
+                insert(i, x);
+            }
+        }
+    };
+    std::function<void(uint32_t, uint32_t)> loop = [&](uint32_t first, uint32_t last) {
+        while (last - first > threshold) {
+            const uint32_t a = v[first], b = v[first + (last - first) / 2], c = v[last - 1];
+            const uint32_t pivot = before(a, b) ? (before(b, c) ? b : before(a, c) ? c : a)
+                                                : (before(a, c) ? a : before(b, c) ? c : b);
+            uint32_t lo = first, hi = last;
+            for (;;) {
+                while (before(v[lo], pivot)) ++lo;
+                --hi;
+                while (before(pivot, v[hi])) --hi;
+                if (!(lo < hi)) break;
+                std::swap(v[lo], v[hi]);
+                ++lo;
+            }
+            if (lo - first >= last - lo) {
+                loop(lo, last);
+                last = lo;
+            } else {
+                loop(first, lo);
+                first = lo;
+            }
+        }
+    };
+    const uint32_t n = uint32_t(v.size());
+    loop(0, n);
+    if (n > threshold) {
+        insertion(0, threshold);
+        for (uint32_t i = threshold; i < n; ++i) insert(i, v[i]);
+    } else if (n) {
+        insertion(0, n);
+    }
+}
+
+TEST(CollationKeys, TheSortMovesTheLinesAsThePlainSortDoes)
+{
+    using Op = void (*)(TBPLineArray&, uint32_t, uint32_t);
+    const std::pair<Op, TSortOptions> ops[] = {{SortLinesAscending, kAscendingCase},
+                                               {SortLinesAscendingNoCase, kAscendingNoCase},
+                                               {SortLinesDescending, kDescendingCase},
+                                               {SortLinesDescendingNoCase, kDescendingNoCase}};
+    std::mt19937 rng(11);
+    for (const std::string& locale : KeyLocales()) {
+        ASSERT_TRUE(UseLocale(locale));
+        for (uint32_t n : {5u, 17u, 40u, 300u}) {
+            for (int round = 0; round < 4; ++round) {
+                std::vector<std::string> texts;
+                for (uint32_t i = 0; i < n; ++i) texts.push_back(KeyText(rng));
+                if (round == 0) { // lines too long for keys
+                    texts[0] = std::string(70000, 'b') + "a\n";
+                    texts[1] = std::string(70000, 'b') + "A\n";
+                }
+                for (auto [op, o] : ops) {
+                    SCOPED_TRACE(testing::Message() << locale << ", " << n << " lines, round " << round << ", options "
+                                                    << o.Ascending << o.MatchCase);
+                    std::vector<uint32_t> want(n);
+                    for (uint32_t i = 0; i < n; ++i) want[i] = i;
+                    PlainSort(want, [&](uint32_t x, uint32_t y) { return Before(texts[x], texts[y], o); });
+
+                    TBPLineArray lines;
+                    lines.push_back(_string("keep\n"));
+                    for (const std::string& t : texts) lines.push_back(panetest::Bytes(t));
+                    std::vector<const _strref*> records;
+                    for (uint32_t i = 1; i <= n; ++i) records.push_back(lines[i].ref());
+                    op(lines, 1, n + 1);
+                    std::vector<uint32_t> got;
+                    for (uint32_t i = 1; i <= n; ++i)
+                        got.push_back(uint32_t(std::find(records.begin(), records.end(), lines[i].ref()) - records.begin()));
+                    EXPECT_EQ(got, want);
+                    EXPECT_EQ(panetest::Str(lines[0]), "keep\n");
+                }
+            }
+        }
+    }
+    UseUsersLocale();
 }
 
 } // namespace
