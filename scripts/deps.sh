@@ -3,7 +3,8 @@
 set -euo pipefail
 pkgs=(cmake ninja-build g++ qt6-base-dev libgl-dev libx11-dev libgtest-dev
       fonts-dejavu-core fonts-liberation2
-      xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils openbox)
+      xvfb xauth xdotool xclip x11-utils imagemagick poppler-utils openbox
+      locales xdg-utils libglib2.0-bin shared-mime-info)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
