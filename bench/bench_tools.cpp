@@ -119,6 +119,8 @@ PW_BENCH(Tools)
 
 PW_BENCH(Sort)
 {
+    // The Sort Options dialog answers OK with the options as they stand.
+    PwSetDialogHook([](HWND d) { SendMessage(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); });
     for (uint64_t requested : options.Sizes) {
         Window win(options, requested);
         TPenwright* w = win.Pane;
