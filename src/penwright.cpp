@@ -12,6 +12,9 @@
 #include "pickdlg.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -39,23 +42,45 @@ inline uint64_t InRange(uint64_t x, uint8_t lo, uint8_t hi)
     return atLeast & atMost & ~x & kHighs;
 }
 
-// Counts the words of one line's first n bytes: the word bytes that follow
-// a byte of no word or the line's start. Eight bytes at a time.
+// Counts the words of a line up to its first NUL or its end: the word bytes
+// that follow a byte of no word or the line's start. Sixteen bytes at a
+// time where the processor has SSE2, else eight.
 uint64_t WordsIn(const unsigned char* p, uint32_t n)
 {
     uint64_t count = 0;
-    uint64_t before = 0; // bit 7: the byte before the block is a word byte
     uint32_t i = 0;
+    uint32_t prev = 0; // the byte before the block is a word byte
+#if defined(__SSE2__)
+    const __m128i a1 = _mm_set1_epi8('a' - 1), z1 = _mm_set1_epi8('z' + 1);
+    const __m128i d0 = _mm_set1_epi8('0' - 1), d9 = _mm_set1_epi8('9' + 1);
+    const __m128i caseBit = _mm_set1_epi8(0x20), zero = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        // Bytes from 0x80 up are negative as signed bytes: neither letter nor digit.
+        const __m128i low = _mm_or_si128(v, caseBit);
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(low, a1), _mm_cmplt_epi8(low, z1));
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(v, d0), _mm_cmplt_epi8(v, d9));
+        uint32_t word = uint32_t(_mm_movemask_epi8(_mm_or_si128(letter, digit)));
+        const uint32_t nul = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, zero)));
+        if (nul) word &= (nul & (0u - nul)) - 1; // the bytes before the first NUL
+        count += uint64_t(__builtin_popcount(word & ~((word << 1) | prev)));
+        if (nul) return count;
+        prev = word >> 15;
+    }
+#else
+    uint64_t before = 0; // bit 7: the byte before the block is a word byte
     for (; i + 8 <= n; i += 8) {
         uint64_t x;
         std::memcpy(&x, p + i, 8);
+        if ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) break; // a NUL: the rest bytewise
         const uint64_t word = InRange(x | 0x2020202020202020ull, 'a', 'z') | InRange(x, '0', '9');
         const uint64_t starts = word & ~((word << 8) | before);
         count += uint64_t(__builtin_popcountll(starts));
         before = word >> 56;
     }
-    uint32_t prev = i ? uint32_t(before >> 7) : 0;
-    for (; i < n; ++i) {
+    prev = i ? uint32_t(before >> 7) : 0;
+#endif
+    for (; i < n && p[i]; ++i) {
         const uint32_t w = IsWordByte(p[i]);
         count += w & (prev ^ 1);
         prev = w;
@@ -86,7 +111,7 @@ TByteMap MakeMap(F&& f)
 uint64_t CountWordsOf(const TBPLineArray& lines)
 {
     uint64_t count = 0;
-    for (const _string& s : lines) count += WordsIn(reinterpret_cast<const unsigned char*>(s.c_str()), UpToNul(s));
+    for (const _string& s : lines) count += WordsIn(reinterpret_cast<const unsigned char*>(s.c_str()), s.length());
     return count;
 }
 

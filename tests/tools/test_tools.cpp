@@ -363,15 +363,22 @@ TEST_F(ToolsTest, WordCount)
 TEST_F(ToolsTest, WordCountAgreesWithAByteByByteCount)
 {
     std::mt19937 rng(5);
-    const char alphabet[] = "aZ09 \t-'\xE9\x80_\x7F\xFF@[`{/:";
-    for (int round = 0; round < 50; ++round) {
+    // NUL ends a line's count; long runs cross the blocks the count reads.
+    const char alphabet[] = "aZ09 \t-'\xE9\x80_\x7F\xFF@[`{/:\0azAZ";
+    for (int round = 0; round < 200; ++round) {
         Lines text;
         int32_t expected = 0;
         for (uint32_t n = 1 + rng() % 6; n > 0; --n) {
             std::string line;
-            for (uint32_t k = rng() % 90; k > 0; --k) line += alphabet[rng() % (sizeof alphabet - 1)];
+            const uint32_t nuls = rng() % 4; // mostly lines without NUL
+            for (uint32_t k = rng() % 90; k > 0; --k) {
+                char c = alphabet[rng() % (sizeof alphabet - 1)];
+                if (c == 0 && nuls) c = 'q';
+                line += c;
+            }
             bool inWord = false;
             for (unsigned char c : line) {
+                if (c == 0) break;
                 const bool w = std::isalnum(c) && c < 0x80;
                 expected += w && !inWord;
                 inWord = w;
