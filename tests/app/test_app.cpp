@@ -284,9 +284,9 @@ TEST_F(AppTest, KillFileDeletesAfterYesAndReportsWhatItCouldNotDelete)
         EXPECT_EQ(Editor()->Modified, c.keepsDocument);
     }
     // No after the question: nothing happens.
+    PwSetMessageBoxHandler([](const PwMessageBoxCall&) { return IDNO; });
     const fs::path doc = Doc("stays.txt");
     Editor()->Open(doc.c_str());
-    PwSetMessageBoxHandler([](const PwMessageBoxCall&) { return IDNO; });
     SendMessage(Main(), WM_COMMAND, CM_KILLFILE, 0);
     EXPECT_TRUE(fs::exists(doc));
     // A file that cannot be deleted is reported; one gone already is not.
