@@ -173,3 +173,15 @@ void PwClearFileFaultHook();
 // The hook's answer for a step (0 without a hook); the layer's file
 // functions call it.
 int PwFileFault(PwFileOp op);
+
+// ---- cursors and icons
+// The cursor shown over a window: the application's cursor when one is set
+// (SetCursor), else the window's own; as its handle (an IDC_ number or the
+// loaded cursor), 0 when it is none of those.
+HCURSOR PwShownCursor(HWND hwnd);
+// Pixels (0x00rrggbb, 0xFFFFFFFF where transparent) of a loaded icon at a
+// size, of a window's icon as its top-level Qt window holds it, and of a
+// loaded cursor with its hot spot; empty when there is none.
+std::vector<uint32> PwIconPixels(HICON icon, int size, int* width, int* height);
+std::vector<uint32> PwWindowIconPixels(HWND hwnd, int size, int* width, int* height);
+std::vector<uint32> PwCursorPixels(HCURSOR cursor, int* width, int* height, POINT* hot);
