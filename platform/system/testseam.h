@@ -146,7 +146,8 @@ const uint PW_MK_KEYPAD = 0x2000;
 void PwInputKey(HWND hwnd, uint vk, bool down, const char* text = nullptr, uint mods = 0);
 // Text an input method commits (a dead key or compose sequence done), UTF-8.
 void PwInputCommit(HWND hwnd, const char* text);
-// msg: WM_LBUTTONDOWN/UP/DBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE; client point.
+// msg: WM_LBUTTONDOWN/UP/DBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE; client point
+// (a negative y over a window's menu bar reaches the menu bar).
 void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods = 0);
 // The wheel over the client area, or with bar SB_HORZ / SB_VERT over that
 // scroll bar of the window.

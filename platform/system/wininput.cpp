@@ -280,7 +280,7 @@ void PwWidget::Mouse(QMouseEvent* e, int kind) {
   // not a click into the text.
   if (!(gCapture && Rec(gCapture)) &&
       !QRect(QPoint(0, 0), tw->ClientSize).contains(local)) {
-    if (kind == 3) DeliverNcMove(target, g, HTBORDER);
+    if (kind == 3) DeliverNcMove(target, g, tw->MenuBar && local.y() < 0 ? HTMENU : HTBORDER);
     return;
   }
   uint msg = WM_MOUSEMOVE;
