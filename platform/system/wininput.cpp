@@ -260,6 +260,7 @@ void PwWidget::inputMethodEvent(QInputMethodEvent* e) {
 
 namespace {
 void DeliverNcMove(HWND owner, QPoint global, uint hitTest);
+void DeliverMove(MSG& m);
 }
 
 void PwWidget::Mouse(QMouseEvent* e, int kind) {
@@ -313,7 +314,8 @@ void PwWidget::Mouse(QMouseEvent* e, int kind) {
   m.lParam = MAKELPARAM((int16)local.x(), (int16)local.y());
   m.time = Now();
   m.pt = gCursorPos;
-  PwDeliverInput(m);
+  if (msg == WM_MOUSEMOVE) DeliverMove(m);
+  else PwDeliverInput(m);
 }
 
 // ---------------------------------------------------------------- focus, capture, cursor
@@ -377,27 +379,35 @@ BOOL ClientToScreen(HWND hwnd, POINT* p) {
 
 // The application's cursor is Qt's override cursor: it shows over every
 // window of the program, menus and dialogs included, whatever each window's
-// own cursor is. IDC_ARROW or 0 takes it away, and each window shows its
+// own cursor is. IDC_ARROW or 0 takes it away, and so does a mouse move
+// during which nobody sets a cursor (outside a capture), as the old
+// platform's default handling of WM_SETCURSOR did: each window shows its
 // class cursor again.
 namespace {
 HCURSOR gAppCursor = nullptr;
 bool gOverriding = false;
+unsigned gCursorSets = 0;
+
+void RestoreClassCursors() {
+  if (gOverriding) QGuiApplication::restoreOverrideCursor();
+  gOverriding = false;
+}
 }  // namespace
 
 HCURSOR SetCursor(HCURSOR cursor) {
+  ++gCursorSets;
   HCURSOR old = gAppCursor;
   gAppCursor = cursor;
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return old;
   if (!cursor || cursor == (HCURSOR)(uintptr_t)IDC_ARROW) {
-    if (gOverriding) QGuiApplication::restoreOverrideCursor();
-    gOverriding = false;
+    RestoreClassCursors();
     return old;
   }
   bool known = false;
   QCursor c = PwQCursorOf(cursor, &known);
   if (!known) return old;
-  if (gOverriding) QGuiApplication::changeOverrideCursor(c);
-  else QGuiApplication::setOverrideCursor(c);
+  if (!gOverriding) QGuiApplication::setOverrideCursor(c);
+  else if (old != cursor) QGuiApplication::changeOverrideCursor(c);
   gOverriding = true;
   return old;
 }
@@ -419,7 +429,17 @@ void DeliverNcMove(HWND owner, QPoint global, uint hitTest) {
   m.lParam = MAKELPARAM((int16)global.x(), (int16)global.y());
   m.time = Now();
   m.pt = gCursorPos;
+  DeliverMove(m);
+}
+
+void DeliverMove(MSG& m) {
+  const unsigned sets = gCursorSets;
   PwDeliverInput(m);
+  if (gCursorSets == sets && !gCapture && gOverriding) {
+    PwWnd* w = Rec(m.hwnd);
+    gAppCursor = w ? w->Cursor : nullptr;
+    RestoreClassCursors();
+  }
 }
 
 // Watches a Qt part of a window (its menu bar): moves over it reach the

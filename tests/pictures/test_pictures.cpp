@@ -215,11 +215,6 @@ TEST_F(PicturesTest, SetCursorShowsOverEveryWindowUntilTheArrowBringsBackTheClas
     ASSERT_TRUE(help.IsValid());
     SetCursor(help);
     for (HWND h : {f.Client->HWindow, f.Window.HWindow, other.HWindow}) EXPECT_EQ(PwShownCursor(h), (HCURSOR)help);
-    // A move over the client puts its class cursor on it; the help cursor
-    // still shows.
-    PwInputMouse(f.Client->HWindow, WM_MOUSEMOVE, 10, 10);
-    EXPECT_EQ(PwShownCursor(f.Client->HWindow), (HCURSOR)help);
-
     EXPECT_EQ(SetCursor(arrow), (HCURSOR)help);
     EXPECT_EQ(PwShownCursor(f.Client->HWindow), ibeam);
     EXPECT_EQ(PwShownCursor(f.Window.HWindow), arrow);
@@ -229,6 +224,38 @@ TEST_F(PicturesTest, SetCursorShowsOverEveryWindowUntilTheArrowBringsBackTheClas
     SetCursor(help);
     EXPECT_TRUE(f.Window.SetCursor(nullptr, IDC_ARROW));
     EXPECT_EQ(PwShownCursor(f.Client->HWindow), ibeam);
+}
+
+// A move keeps the application's cursor only when the filter or the window
+// sets one while it is delivered (help mode does on every move); any other
+// move brings back the class cursors, so the help cursor does not outlive
+// help mode.
+TEST_F(PicturesTest, MoveWithoutACursorOfItsOwnBringsBackTheClassCursor)
+{
+    Frame f;
+    TCursor help(Instance(), TResId(24000));
+    bool helpMode = true;
+    App().Filter = [&](MSG& m) {
+        if (m.message != WM_MOUSEMOVE || !helpMode) return false;
+        SetCursor(help);
+        return true;
+    };
+    SetCursor(help);
+    PwInputMouse(f.Client->HWindow, WM_MOUSEMOVE, 10, 10);
+    EXPECT_EQ(PwShownCursor(f.Client->HWindow), (HCURSOR)help);
+    EXPECT_EQ(PwShownCursor(f.Window.HWindow), (HCURSOR)help);
+
+    helpMode = false;  // a command answered with its help topic
+    PwInputMouse(f.Client->HWindow, WM_MOUSEMOVE, 12, 10);
+    EXPECT_EQ(PwShownCursor(f.Client->HWindow), LoadCursor(nullptr, IDC_IBEAM));
+    EXPECT_EQ(PwShownCursor(f.Window.HWindow), LoadCursor(nullptr, IDC_ARROW));
+
+    // While a window holds the capture the cursor stays as set.
+    SetCursor(help);
+    SetCapture(f.Client->HWindow);
+    PwInputMouse(f.Client->HWindow, WM_MOUSEMOVE, 14, 10, MK_LBUTTON);
+    EXPECT_EQ(PwShownCursor(f.Client->HWindow), (HCURSOR)help);
+    ReleaseCapture();
 }
 
 // Shift+F1 again replaces the help cursor object: loading the new one
