@@ -81,6 +81,7 @@ void TVelmoApp::InitMainWindow()
     auto* frame = new TSDIDecFrame(nullptr, GetName(), Client, true);
     frame->Attr.ExStyle |= WS_EX_ACCEPTFILES;
     frame->SetIcon(this, 1001);
+    frame->SetIconSm(this, 1001);
     frame->AssignMenu(1000);
     frame->Attr.AccelTable = TResId(1000);
     BuildToolBar(frame);

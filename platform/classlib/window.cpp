@@ -735,8 +735,22 @@ HMENU TFrameWindow::GetMenu() const { return MenuHandle; }
 
 void TFrameWindow::SetMenuDescr(const TMenuDescr& descr) { SetMenu(descr.MakeMenuBar()); }
 
+namespace {
+bool SetFrameIcon(HWND hwnd, HICON* slot, int which, TModule* module, TResId resId) {
+  HICON icon = LoadIcon(module ? module->GetInstance() : nullptr, resId);
+  if (!icon) return false;
+  *slot = icon;
+  if (hwnd) PwSetWindowIcon(hwnd, which, icon);
+  return true;
+}
+}  // namespace
+
 bool TFrameWindow::SetIcon(TModule* module, TResId resId) {
-  return LoadIcon(module ? module->GetInstance() : nullptr, resId) != nullptr;
+  return SetFrameIcon(HWindow, &Icon, ICON_BIG, module, resId);
+}
+
+bool TFrameWindow::SetIconSm(TModule* module, TResId resId) {
+  return SetFrameIcon(HWindow, &IconSm, ICON_SMALL, module, resId);
 }
 
 void TFrameWindow::SetAccelerators(HACCEL accel) {
@@ -764,6 +778,8 @@ bool TFrameWindow::Create() {
 
 void TFrameWindow::SetupWindow() {
   if (MenuHandle) ::SetMenu(HWindow, MenuHandle);
+  if (Icon) PwSetWindowIcon(HWindow, ICON_BIG, Icon);
+  if (IconSm) PwSetWindowIcon(HWindow, ICON_SMALL, IconSm);
   TWindow::SetupWindow();
 }
 

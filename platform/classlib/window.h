@@ -470,7 +470,10 @@ class TFrameWindow : public TWindow {
   virtual bool AssignMenu(TResId menuResId);
   bool SetMenu(HMENU menu);  // the frame owns the menu from then on
   HMENU GetMenu() const;
+  // The frame's large and small icon from a module's icon resource; false
+  // when there is none. Shown on the window now or when it is made.
   bool SetIcon(TModule* module, TResId resId);
+  bool SetIconSm(TModule* module, TResId resId);
   void SetAccelerators(HACCEL accel);  // owned
   HACCEL GetAccelerators() const { return HAccel; }
   // The window commands start at: the focus window when it is this frame's
@@ -493,4 +496,6 @@ class TFrameWindow : public TWindow {
   HMENU MenuHandle;
   HACCEL HAccel;
   bool ShrinkToClient;
+  HICON Icon = nullptr;
+  HICON IconSm = nullptr;
 };

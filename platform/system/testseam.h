@@ -146,7 +146,8 @@ const uint PW_MK_KEYPAD = 0x2000;
 void PwInputKey(HWND hwnd, uint vk, bool down, const char* text = nullptr, uint mods = 0);
 // Text an input method commits (a dead key or compose sequence done), UTF-8.
 void PwInputCommit(HWND hwnd, const char* text);
-// msg: WM_LBUTTONDOWN/UP/DBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE; client point.
+// msg: WM_LBUTTONDOWN/UP/DBLCLK, WM_RBUTTONDOWN/UP, WM_MOUSEMOVE; client point
+// (a negative y over a window's menu bar reaches the menu bar).
 void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods = 0);
 // The wheel over the client area, or with bar SB_HORZ / SB_VERT over that
 // scroll bar of the window.
@@ -194,3 +195,15 @@ bool PwHelpClick(const char* text);
 // while it is open.
 void PwHelpPopupClick(bool inside);
 void PwHelpPopupKey(uint vk);
+
+// ---- cursors and icons
+// The cursor shown over a window: the application's cursor when one is set
+// (SetCursor), else the window's own; as its handle (an IDC_ number or the
+// loaded cursor), 0 when it is none of those.
+HCURSOR PwShownCursor(HWND hwnd);
+// Pixels (0x00rrggbb, 0xFFFFFFFF where transparent) of a loaded icon at a
+// size, of a window's icon as its top-level Qt window holds it, and of a
+// loaded cursor with its hot spot; empty when there is none.
+std::vector<uint32> PwIconPixels(HICON icon, int size, int* width, int* height);
+std::vector<uint32> PwWindowIconPixels(HWND hwnd, int size, int* width, int* height);
+std::vector<uint32> PwCursorPixels(HCURSOR cursor, int* width, int* height, POINT* hot);

@@ -130,8 +130,14 @@ const uint WM_ENTERIDLE = 0x0121;
 // WM_ENTERIDLE sources: a dialog box or a menu waits for input.
 const uint MSGF_DIALOGBOX = 0;
 const uint MSGF_MENU = 2;
-const uint WM_MOUSEFIRST = 0x0200;
+// A move over a window's non-client part (the menu bar, the area outside
+// the client): wParam the hit-test code, lParam the screen position.
 const uint WM_NCMOUSEMOVE = 0x00A0;
+const uint HTNOWHERE = 0;
+const uint HTCLIENT = 1;
+const uint HTMENU = 5;
+const uint HTBORDER = 18;
+const uint WM_MOUSEFIRST = 0x0200;
 const uint WM_MOUSEMOVE = 0x0200;
 const uint WM_LBUTTONDOWN = 0x0201;
 const uint WM_LBUTTONUP = 0x0202;
@@ -665,9 +671,25 @@ BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);
 BOOL ScreenToClient(HWND hwnd, POINT* point);
 BOOL ClientToScreen(HWND hwnd, POINT* point);
+// LoadCursor: a system cursor (no instance, an IDC_ number), else the
+// cursor loader hook when it finds one, else the table's PW_RT_CURSOR
+// record. A resource cursor is shared: every load gives the same handle,
+// and DestroyCursor leaves it alive (it answers TRUE for any cursor known).
 HCURSOR LoadCursor(HINSTANCE instance, TResId id);
+BOOL DestroyCursor(HCURSOR cursor);
+// The application's current cursor, shown over all its windows (menus and
+// dialogs included) until IDC_ARROW or 0 is set, which brings back each
+// window's class cursor. Answers the previous one.
 HCURSOR SetCursor(HCURSOR cursor);
+// LoadIcon: a system icon (no instance, an IDI_ number), else every
+// PW_RT_ICON record of the id (one image per size). Shared as cursors are.
 HICON LoadIcon(HINSTANCE instance, TResId id);
+BOOL DestroyIcon(HICON icon);
+// A top-level window's large (big) or small icon, as WM_SETICON sets it;
+// answers the previous one.
+const int ICON_SMALL = 0;
+const int ICON_BIG = 1;
+HICON PwSetWindowIcon(HWND hwnd, int which, HICON icon);
 
 // Scroll bars of windows with WS_HSCROLL / WS_VSCROLL. Positions are 16-bit
 // as the platform's were (at most 32767).

@@ -258,6 +258,11 @@ void PwWidget::inputMethodEvent(QInputMethodEvent* e) {
   DeliverChars(m, TypedChars(e->commitString()), WM_CHAR);
 }
 
+namespace {
+void DeliverNcMove(HWND owner, QPoint global, uint hitTest);
+void DeliverMove(MSG& m);
+}
+
 void PwWidget::Mouse(QMouseEvent* e, int kind) {
   e->accept();
   QPoint g = e->globalPosition().toPoint();
@@ -275,8 +280,10 @@ void PwWidget::Mouse(QMouseEvent* e, int kind) {
   // to this widget too (a disabled bar passes its mouse events up); it is
   // not a click into the text.
   if (!(gCapture && Rec(gCapture)) &&
-      !QRect(QPoint(0, 0), tw->ClientSize).contains(local))
+      !QRect(QPoint(0, 0), tw->ClientSize).contains(local)) {
+    if (kind == 3) DeliverNcMove(target, g, tw->MenuBar && local.y() < 0 ? HTMENU : HTBORDER);
     return;
+  }
   uint msg = WM_MOUSEMOVE;
   Qt::MouseButton b = e->button();
   if (kind == 0 || kind == 2) {
@@ -307,7 +314,8 @@ void PwWidget::Mouse(QMouseEvent* e, int kind) {
   m.lParam = MAKELPARAM((int16)local.x(), (int16)local.y());
   m.time = Now();
   m.pt = gCursorPos;
-  PwDeliverInput(m);
+  if (msg == WM_MOUSEMOVE) DeliverMove(m);
+  else PwDeliverInput(m);
 }
 
 // ---------------------------------------------------------------- focus, capture, cursor
@@ -369,18 +377,89 @@ BOOL ClientToScreen(HWND hwnd, POINT* p) {
   return TRUE;
 }
 
+// The application's cursor is Qt's override cursor: it shows over every
+// window of the program, menus and dialogs included, whatever each window's
+// own cursor is. IDC_ARROW or 0 takes it away, and so does a mouse move
+// during which nobody sets a cursor (outside a capture), as the old
+// platform's default handling of WM_SETCURSOR did: each window shows its
+// class cursor again.
+namespace {
+HCURSOR gAppCursor = nullptr;
+bool gOverriding = false;
+unsigned gCursorSets = 0;
+
+void RestoreClassCursors() {
+  if (gOverriding) QGuiApplication::restoreOverrideCursor();
+  gOverriding = false;
+}
+}  // namespace
+
 HCURSOR SetCursor(HCURSOR cursor) {
-  static HCURSOR current = nullptr;
-  HCURSOR old = current;
-  current = cursor;
+  ++gCursorSets;
+  HCURSOR old = gAppCursor;
+  gAppCursor = cursor;
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return old;
+  if (!cursor || cursor == (HCURSOR)(uintptr_t)IDC_ARROW) {
+    RestoreClassCursors();
+    return old;
+  }
   bool known = false;
   QCursor c = PwQCursorOf(cursor, &known);
-  HWND target = gCapture ? gCapture : nullptr;
-  if (!target) {
-    // The window under the pointer, if it is one of ours.
-    if (QWidget* q = QApplication::widgetAt(QPoint(gCursorPos.x, gCursorPos.y))) target = PwHwndOfWidget(q);
-  }
-  if (PwWnd* w = Rec(target))
-    if (known && w->Widget) w->Widget->setCursor(c);
+  if (!known) return old;
+  if (!gOverriding) QGuiApplication::setOverrideCursor(c);
+  else if (old != cursor) QGuiApplication::changeOverrideCursor(c);
+  gOverriding = true;
   return old;
+}
+
+HCURSOR PwShownCursor(HWND hwnd) {
+  if (const QCursor* c = QGuiApplication::overrideCursor()) return PwHandleOfQCursor(*c);
+  PwWnd* w = Rec(hwnd);
+  return w && w->Widget ? PwHandleOfQCursor(w->Widget->cursor()) : nullptr;
+}
+
+// ---------------------------------------------------------------- non-client moves
+namespace {
+void DeliverNcMove(HWND owner, QPoint global, uint hitTest) {
+  gCursorPos = POINT{global.x(), global.y()};
+  MSG m{};
+  m.hwnd = owner;
+  m.message = WM_NCMOUSEMOVE;
+  m.wParam = hitTest;
+  m.lParam = MAKELPARAM((int16)global.x(), (int16)global.y());
+  m.time = Now();
+  m.pt = gCursorPos;
+  DeliverMove(m);
+}
+
+void DeliverMove(MSG& m) {
+  const unsigned sets = gCursorSets;
+  PwDeliverInput(m);
+  if (gCursorSets == sets && !gCapture && gOverriding) {
+    PwWnd* w = Rec(m.hwnd);
+    gAppCursor = w ? w->Cursor : nullptr;
+    RestoreClassCursors();
+  }
+}
+
+// Watches a Qt part of a window (its menu bar): moves over it reach the
+// application as WM_NCMOUSEMOVE; the part handles them as before.
+class PwNonClientFilter : public QObject {
+ public:
+  PwNonClientFilter(HWND owner, uint hitTest, QObject* parent) : QObject(parent), Owner(owner), HitTest(hitTest) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::MouseMove && Rec(Owner))
+      DeliverNcMove(Owner, static_cast<QMouseEvent*>(e)->globalPosition().toPoint(), HitTest);
+    return false;
+  }
+
+ private:
+  HWND Owner;
+  uint HitTest;
+};
+}  // namespace
+
+void PwWatchNonClient(QWidget* part, HWND owner, uint hitTest) {
+  part->setMouseTracking(true);
+  part->installEventFilter(new PwNonClientFilter(owner, hitTest, part));
 }

@@ -180,6 +180,11 @@ void PwInputMouse(HWND hwnd, uint msg, int x, int y, uint mods) {
   if (!w || !w->Widget) return;
   QWidget* target = w->Ctl ? ControlWidget(w) : w->Widget;
   QPointF local = QPointF(x, y) + (w->Ctl ? QPointF() : QPointF(w->Widget->ClientOrigin()));
+  // A point above the client area of a window with a menu is over its menu bar.
+  if (!w->Ctl && w->MenuBar && w->MenuBar->geometry().contains(local.toPoint())) {
+    target = w->MenuBar;
+    local -= QPointF(w->MenuBar->pos());
+  }
   QPointF global = QPointF(target->mapToGlobal(local.toPoint()));
   QEvent::Type t = QEvent::MouseMove;
   Qt::MouseButton b = Qt::NoButton;

@@ -526,6 +526,7 @@ BOOL SetMenu(HWND hwnd, HMENU menu) {
     if (!w->MenuBar) {
       w->MenuBar = new QMenuBar(w->Widget);
       w->MenuBar->setNativeMenuBar(false);
+      PwWatchNonClient(w->MenuBar, hwnd, HTMENU);
     }
     PwAttachMenuBar(w->MenuBar, menu, hwnd);
     w->MenuBar->show();

@@ -52,6 +52,10 @@ class TWindow;
 void PwAttachMenuBar(QMenuBar* bar, HMENU menu, HWND owner);
 QString PwToQString(const char* text, int len, int codePage);
 QCursor PwQCursorOf(HCURSOR cursor, bool* known);
+HCURSOR PwHandleOfQCursor(const QCursor& cursor);
+// Moves over a Qt part of a window (its menu bar) reach the application as
+// WM_NCMOUSEMOVE with the hit-test code.
+void PwWatchNonClient(QWidget* part, HWND owner, uint hitTest);
 QColor PwBrushColor(HBRUSH brush, bool* valid);
 
 QString PwWindowText(const char* text, int len);
