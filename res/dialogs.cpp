@@ -150,7 +150,23 @@ const PwDlgItem kPickItems[] = {
     {255, "BUTTON", "", 316, 40, 10, 12, WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON},
 };
 
+// About Penwright. The picture's text is its bitmap's id.
+const uint32 kStaticCentred = kChild | SS_CENTER | SS_NOPREFIX;
+const PwDlgItem kAboutItems[] = {
+    {65535, "STATIC", "Penwright Text Editor", 8, 4, 200, 8, kStaticCentred},
+    {22001, "STATIC", "Version", 8, 14, 200, 8, kStaticCentred},
+    {22002, "STATIC", "", 8, 27, 200, 17, kStaticCentred},
+    {65535, "STATIC", "https://penwright.example.org", 6, 47, 204, 9, kStaticCentred},
+    {22003, "STATIC", "Write to the Penwright developers through the web page", 21, 56, 174, 8, kStaticCentred},
+    {65535, "STATIC", "206", 2, 2, 34, 34, kChild | SS_BITMAP},
+    {1, "BUTTON", "OK", 88, 68, 40, 14, kTab | WS_GROUP | BS_DEFPUSHBUTTON},
+};
+
 }  // namespace
+
+extern const PwDlgTemplate PwDlgAbout = {
+    "About Penwright", kModal, 8, "MS Sans Serif", 12, 17, 217, 87, kAboutItems,
+    int(sizeof kAboutItems / sizeof kAboutItems[0])};
 
 extern const PwDlgTemplate PwDlgSortOptions = {
     "Sort Options", kModal, 8, "MS Sans Serif", 0, 0, 157, 58, kSortItems,

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "aboutdlg.h"
 #include "cmdline.h"
 #include "gadgets.h"
 #include "gadgetwi.h"
@@ -350,8 +351,11 @@ void TVelmoApp::CmHelpUsing()
     HelpUsed = WinHelp(MainWindow ? MainWindow->HWindow : nullptr, HelpFile, HELP_HELPONHELP, 0);
 }
 
-// The About box comes with the version reader.
-void TVelmoApp::CmHelpAbout() {}
+void TVelmoApp::CmHelpAbout()
+{
+    TVelmoAboutDlg dialog(MainWindow, 22000);
+    dialog.Execute();
+}
 
 void TVelmoApp::CmSelectAll() { Client->SetSelectionOffsets(0, 0xFFFFFFFFu); }
 

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -33,6 +34,7 @@ struct PwControl {
   bool Auto = true;          // check box or radio button that checks itself
   bool Default = false;      // BS_DEFPUSHBUTTON
   bool Notifying = false;    // a change made by a message, not by the user
+  bool Picture = false;      // a static showing a bitmap
   int Limit = 0;             // edit: EM_LIMITTEXT (0: none)
   std::vector<uintptr_t> ItemData;  // combo box: CB_SETITEMDATA per item
 };
@@ -298,7 +300,9 @@ void pwwin::ShowControlText(PwWnd* w) {
   c->Notifying = c->Kind != kEdit;  // an edit reports EN_CHANGE for a set text too
   if (auto* b = qobject_cast<QAbstractButton*>(c->Widget)) b->setText(t);
   else if (auto* g = qobject_cast<QGroupBox*>(c->Widget)) g->setTitle(t);
-  else if (auto* l = qobject_cast<QLabel*>(c->Widget)) l->setText(StaticText(t));
+  else if (auto* l = qobject_cast<QLabel*>(c->Widget)) {
+    if (!c->Picture) l->setText((w->Style & SS_NOPREFIX) ? t : StaticText(t));
+  }
   else if (auto* e = qobject_cast<QLineEdit*>(c->Widget)) e->setText(t);
   else if (auto* cb = qobject_cast<QComboBox*>(c->Widget)) {
     if (cb->isEditable()) cb->setEditText(t);
@@ -384,6 +388,15 @@ QWidget* MakeWidget(PwWnd* rec, PwControl* c, QWidget* host, uint32 style) {
     case kGroupBox: return new QGroupBox(host);
     case kStatic: {
       auto* l = new QLabel(host);
+      if ((style & SS_TYPEMASK) == SS_BITMAP) {
+        // A picture: the bitmap whose id the text gives.
+        HBITMAP bmp = LoadBitmap(nullptr, MAKEINTRESOURCE(std::atoi(rec->Text.c_str())));
+        if (bmp) PwMapUIColors(bmp, PW_MAP_FACE);  // its background is the dialog's face
+        if (QImage* img = bmp ? PwBitmapImage(bmp) : nullptr) l->setPixmap(QPixmap::fromImage(*img));
+        if (bmp) DeleteObject(bmp);
+        c->Picture = true;
+        return l;
+      }
       uint a = style & 3;
       l->setAlignment((a == SS_CENTER ? Qt::AlignHCenter : a == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
                       Qt::AlignTop);

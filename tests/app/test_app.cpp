@@ -20,6 +20,8 @@
 #include "statusba.h"
 #include "testseam.h"
 #include "velmoapp.h"
+#include "resdata.h"
+#include "version.h"
 #include "winhelp.h"
 
 namespace fs = std::filesystem;
@@ -381,3 +383,71 @@ TEST_F(AppTest, SettingsAreWrittenWhenTheFrameGoesAndReadAtTheNextStart)
 }
 
 } // namespace
+
+namespace {
+
+struct AboutTexts {
+    std::string caption, version, notice, contact;
+    bool picture = false;
+};
+
+AboutTexts RunAbout(HWND main)
+{
+    AboutTexts t;
+    PwSetDialogHook([&](HWND d) {
+        char text[256];
+        GetWindowText(d, text, sizeof text);
+        t.caption = text;
+        GetDlgItemText(d, 22001, text, sizeof text);
+        t.version = text;
+        GetDlgItemText(d, 22002, text, sizeof text);
+        t.notice = text;
+        GetDlgItemText(d, 22003, text, sizeof text);
+        t.contact = text;
+        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    });
+    SendMessage(main, WM_COMMAND, CM_HELPABOUT, 0);
+    PwSetDialogHook(nullptr);
+    return t;
+}
+
+const PwVersionTranslation kUs[] = {{0x0409, 0x04E4}};
+const PwVersionString kNoName[] = {{"ProductVersion", "9.9"}, {"LegalCopyright", "Notice only"}};
+const PwVersionStringTable kNoNameTables[] = {{{0x0409, 0x04E4}, kNoName, 2}};
+const PwVersionBlock kNoNameBlock = {kUs, 1, kNoNameTables, 1};
+const PwVersionString kSpecial[] = {{"ProductName", "P"}, {"ProductVersion", "2.0"}, {"SpecialBuild", "Nightly"}};
+const PwVersionStringTable kSpecialTables[] = {{{0x0409, 0x04E4}, kSpecial, 3}};
+const PwVersionBlock kSpecialBlock = {kUs, 1, kSpecialTables, 1};
+
+} // namespace
+
+TEST_F(AppTest, AboutBoxShowsTheVersionBlocksTexts)
+{
+    const AboutTexts own = RunAbout(Main());
+    EXPECT_EQ(own.caption, "About Penwright");
+    EXPECT_EQ(own.version, "Version 1.13");
+    EXPECT_NE(own.notice.find("Penwright developers"), std::string::npos);
+    EXPECT_EQ(own.contact, "Write to the Penwright developers through the web page");
+
+    struct Case {
+        const char* name;
+        const PwVersionBlock* block;
+        const char *version, *notice, *contact;
+    };
+    const Case cases[] = {
+        {"no product name", &kNoNameBlock, "Version", "Notice only", "Write to the Penwright developers through the web page"},
+        {"special build", &kSpecialBlock, "Version 2.0", "", "Nightly"},
+        {"no block", nullptr, "Version", "", "Write to the Penwright developers through the web page"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PwResource table[] = {{PW_RT_VERSION, 1, nullptr, c.block, c.block ? sizeof *c.block : 0},
+                                    {0, 0, nullptr, nullptr, 0}};
+        PwSetResourceOverride(table);
+        const AboutTexts t = RunAbout(Main());
+        PwSetResourceOverride(nullptr);
+        EXPECT_EQ(t.version, c.version);
+        EXPECT_EQ(t.notice, c.notice);
+        EXPECT_EQ(t.contact, c.contact);
+    }
+}
