@@ -451,3 +451,30 @@ TEST_F(AppTest, AboutBoxShowsTheVersionBlocksTexts)
         EXPECT_EQ(t.contact, c.contact);
     }
 }
+
+TEST_F(AppTest, AcceleratorsReachCommandsWhateverTheirMenuState)
+{
+    // "D" takes no acute: the item is grey, the key still runs the command,
+    // which beeps; after "e" it adds the accent.
+    struct Case {
+        const char* text;
+        const char* after;
+        bool beeps;
+    };
+    for (const Case& c : {Case{"D", "D", true}, Case{"e", "\xe9", false}}) {
+        SCOPED_TRACE(c.text);
+        PwSetMessageBoxHandler([](const PwMessageBoxCall&) { return IDNO; });
+        Editor()->New();
+        Editor()->InsertText(c.text);
+        Idle();  // the menu's states
+        PwClearBeeps();
+        SetFocus(Editor()->HWindow);
+        PwInputKey(Editor()->HWindow, 'E', true, nullptr, MK_CONTROL | MK_SHIFT);
+        PwInputKey(Editor()->HWindow, 'E', false, nullptr, MK_CONTROL | MK_SHIFT);
+        PwProcessEvents();
+        char text[8] = {};
+        Editor()->GetText(sizeof text, text);
+        EXPECT_EQ(std::string(text), std::string(c.after) + "\n");
+        EXPECT_EQ(!PwBeeps().empty(), c.beeps);
+    }
+}
