@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "aboutdlg.h"
 #include "gadget.h"
 #include "penwright.h"
 #include "printer.h"
@@ -132,6 +133,7 @@ TEST_F(AppTest, CommandLineAsTheOldTokenizerReadIt)
         PwSetMessageBoxHandler([](const PwMessageBoxCall&) { return IDOK; });
         App->ProcessCommandLine(c.line.c_str());
         EXPECT_EQ(Editor()->FileData.FileName, c.opened);
+        EXPECT_FALSE(App->IniInfo->Installed);  // the association leaves the flag as it was
         const std::string reg = Registry();
         if (!*c.registry) {
             EXPECT_EQ(reg, "");
@@ -388,7 +390,7 @@ namespace {
 
 struct AboutTexts {
     std::string caption, version, notice, contact;
-    bool picture = false;
+    bool closed = false;  // OK ended the dialog
 };
 
 AboutTexts RunAbout(HWND main)
@@ -404,9 +406,14 @@ AboutTexts RunAbout(HWND main)
         t.notice = text;
         GetDlgItemText(d, 22003, text, sizeof text);
         t.contact = text;
-        SendMessage(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        HWND ok = GetDlgItem(d, IDOK);
+        PwInputMouse(ok, WM_LBUTTONDOWN, 4, 4);
+        PwInputMouse(ok, WM_LBUTTONUP, 4, 4);
     });
-    SendMessage(main, WM_COMMAND, CM_HELPABOUT, 0);
+    // As the About command runs it; a click on OK ends it with IDOK (a hook
+    // that leaves it open ends it with IDCANCEL).
+    TVelmoAboutDlg dialog(TWindow::GetWindowPtr(main), 22000);
+    t.closed = dialog.Execute() == IDOK;
     PwSetDialogHook(nullptr);
     return t;
 }
@@ -423,11 +430,21 @@ const PwVersionBlock kSpecialBlock = {kUs, 1, kSpecialTables, 1};
 
 TEST_F(AppTest, AboutBoxShowsTheVersionBlocksTexts)
 {
+    // Help > About runs the box.
+    std::string shown;
+    PwSetDialogHook([&](HWND d) {
+        char text[64];
+        GetWindowText(d, text, sizeof text);
+        shown = text;
+    });
+    SendMessage(Main(), WM_COMMAND, CM_HELPABOUT, 0);
+    EXPECT_EQ(shown, "About Penwright");
     const AboutTexts own = RunAbout(Main());
     EXPECT_EQ(own.caption, "About Penwright");
     EXPECT_EQ(own.version, "Version 1.13");
     EXPECT_NE(own.notice.find("Penwright developers"), std::string::npos);
     EXPECT_EQ(own.contact, "Write to the Penwright developers through the web page");
+    EXPECT_TRUE(own.closed);
 
     struct Case {
         const char* name;
