@@ -165,10 +165,13 @@ class PwMenuKeys : public QObject {
     if (e->type() == QEvent::KeyPress && Mnemonic(static_cast<QMenu*>(o), static_cast<QKeyEvent*>(e))) return true;
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
       auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_F1 && !k->isAutoRepeat()) {
-        if (e->type() == QEvent::KeyPress) pwwin::KeyDownState(VK_F1);
-        else pwwin::KeyUpState(VK_F1);
-        MenuIdle();  // at once, not only at the next tick
+      if (k->key() == Qt::Key_F1) {
+        if (!k->isAutoRepeat()) {
+          if (e->type() == QEvent::KeyPress) pwwin::KeyDownState(VK_F1);
+          else pwwin::KeyUpState(VK_F1);
+          MenuIdle();  // at once, not only at the next tick
+        }
+        return true;  // the menu's key: it must not reach the window as help
       }
     }
     return false;
@@ -269,8 +272,29 @@ void MenuChanged(HMENU h) {
 
 }  // namespace
 
+namespace {
+// A popup title highlighted by the keyboard shows its hint; when the bar
+// gives up the keyboard or the pointer leaves it with no menu open, the hint
+// goes, as when a menu closes.
+class PwBarHints : public QObject {
+ public:
+  PwBarHints(HWND owner, QObject* parent) : QObject(parent), Owner(owner) {}
+  HWND Owner;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if ((e->type() == QEvent::FocusOut || e->type() == QEvent::Leave) && !QApplication::activePopupWidget() &&
+        IsWindow(Owner))
+      SendMessage(Owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    return false;
+  }
+};
+}  // namespace
+
 // Builds the top level of a window's menu bar; popups fill when shown.
 void PwAttachMenuBar(QMenuBar* bar, HMENU menu, HWND owner) {
+  if (!bar->findChild<PwBarHints*>(QString(), Qt::FindDirectChildrenOnly))
+    bar->installEventFilter(new PwBarHints(owner, bar));
   bar->clear();
   gBars[owner] = bar;
   PwMenu* m = MenuRec(menu);
