@@ -97,3 +97,43 @@ exit 0
     EXPECT_FALSE(s.Out("saved_by_click").empty()) << s.Out("steps.log");
     EXPECT_EQ(s.Out("doc.txt"), "zzabc\r\n");
 }
+
+// F1 held down while a menu item is highlighted: that item's popup topic,
+// neither the command (the Open dialog) nor the help contents. Disabled:
+// under X the F1 press also reaches the editor window, which closes the
+// menu and opens the contents.
+TEST(AppHelp, DISABLED_F1HeldOnAMenuItemShowsItsPopup)
+{
+    if (const char* tool =
+            e2e::MissingTool({"xvfb-run", "xdotool", "xwininfo", "xprop", "import", "convert", "openbox"}))
+        GTEST_SKIP() << tool << " is not installed";
+
+    e2e::XSession s("app-menuhelp");
+    ASSERT_TRUE(s.Run(std::string(e2eapp::kShell) + R"SH(
+popup_shown() {
+    import -window root popup.png 2>/dev/null
+    convert popup.png -format %c histogram:info:- 2>/dev/null | grep -qi 'FFFFE1'
+}
+start_wm
+start
+# File, then Open... highlighted.
+xdotool key alt+f; sleep 0.4; xdotool key Down; sleep 0.4
+xdotool keydown F1
+poll 60 popup_shown && echo yes >popup
+xdotool keyup F1
+sleep 0.5
+has_window '^Open$' && echo yes >open_dialog
+has_window '^Penwright Help$' && echo yes >contents
+shot menuhelp
+xdotool click 1
+sleep 0.3
+xdotool key Escape; sleep 0.2; xdotool key Escape
+finish
+exit 0
+)SH",
+                      "bash", 60));
+    ASSERT_TRUE(s.Out("failed").empty()) << s.Out("failed") << "\nsteps:\n" << s.Out("steps.log");
+    EXPECT_FALSE(s.Out("popup").empty()) << "no popup topic for the highlighted item";
+    EXPECT_TRUE(s.Out("open_dialog").empty()) << "the highlighted command ran";
+    EXPECT_TRUE(s.Out("contents").empty()) << "the help contents opened instead";
+}
