@@ -1,5 +1,6 @@
 // End to end, the program started as the desktop starts it: -p with a full
-// path prints the file (to a PDF, as no printer exists) and ends; a full
+// path prints the file (to a PDF, as no printer exists) and ends, also when
+// the print dialog is cancelled; a full
 // path, with blanks in its folder and name, opens that file, quoted as one
 // argument or typed unquoted as several; Kill File deletes the open file.
 #include <gtest/gtest.h>
@@ -49,6 +50,14 @@ wait_exit
 echo "$rc" >print_rc
 find . -name '*.pdf' >pdfs
 find . -name '*.pdf' -exec pdftotext {} - \; >printed.txt 2>/dev/null
+# Print cancelled: nothing printed, the program ends all the same.
+QT_QPA_PLATFORM=xcb "$PENWRIGHT" -p "$doc" >>app.log 2>&1 &
+app=$!
+wait_window '^Print$'
+xdotool key Escape
+wait_exit
+echo "$rc" >cancel_rc
+find . -name '*.pdf' >pdfs_after_cancel
 # The name as one argument, and as the words of an unquoted command line.
 start "$doc"
 caption >caption_quoted
@@ -80,6 +89,9 @@ exit 0
     EXPECT_FALSE(Trimmed(s.Out("pdfs")).empty()) << "no PDF printed";
     EXPECT_NE(s.Out("printed.txt").find("printed line of the report"), std::string::npos)
         << "PDFs: " << s.Out("pdfs") << "text: " << s.Out("printed.txt");
+
+    EXPECT_EQ(Trimmed(s.Out("cancel_rc")), "0");
+    EXPECT_EQ(s.Out("pdfs_after_cancel"), s.Out("pdfs")) << "a cancelled print made a PDF";
 
     EXPECT_EQ(Trimmed(s.Out("caption_quoted")), "report one.txt - Penwright");
     EXPECT_EQ(Trimmed(s.Out("caption_words")), "report one.txt - Penwright");

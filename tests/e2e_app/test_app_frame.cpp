@@ -2,7 +2,8 @@
 // started without a settings file, a file opened through File > Open,
 // typed into and saved, Find opened, the frame moved and resized, closed
 // through the save prompt (Cancel keeps it, Yes saves), started again where
-// it was left, closed maximized and started maximized.
+// it was left, closed maximized and started maximized; closed maximized
+// but cancelled, then restored and closed: no longer maximized.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -91,8 +92,23 @@ wait_exit
 ini_place >ini2
 start
 poll 100 maximized && echo yes >max_restored
+# Closed maximized but cancelled, then restored and closed: ismax=0.
+xdotool type 'x'
 xdotool key alt+F4
+wait_window '^Save File\?$'
+xdotool key Escape
+wait_gone '^Save File\?$'
+xdotool mousemove 500 8 click --repeat 2 --delay 80 1
+not_maximized() { ! maximized; }
+poll 100 not_maximized || fail "the frame did not come back from maximized"
+sleep 0.5
+outer >unmaximized
+activate
+xdotool key alt+F4
+wait_window '^Save File\?$'
+xdotool key alt+n
 wait_exit
+ini_place >ini3
 finish
 exit 0
 )SH",
@@ -116,4 +132,7 @@ exit 0
     // Closed maximized: the normal placement stays, with ismax=1.
     EXPECT_EQ(Trimmed(s.Out("ini2")), placed + " 1");
     EXPECT_FALSE(s.Out("max_restored").empty()) << "started from ismax=1, the frame is not maximized";
+    EXPECT_EQ(Trimmed(s.Out("unmaximized")), placed);
+    EXPECT_EQ(Trimmed(s.Out("ini3")), placed + " 0");
+    EXPECT_EQ(s.Out("doc.txt"), "typed more hello world\r\n") << "No in the save prompt saved";
 }

@@ -1,7 +1,7 @@
 // End to end, help as a user asks for it: F1 opens the help window with the
 // contents; Shift+F1 and then a click on the Save tool button shows the
-// Save topic in a popup and saves nothing, while the same click outside
-// help mode saves.
+// Save topic in a popup and saves nothing, while the same click after
+// Escape has left help mode saves.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -71,11 +71,16 @@ xdotool click 1
 poll 60 popup_shown && echo yes >popup
 cp popup.png context.png
 cp doc.txt after_help
-# The popup closes on a click; then the same button saves.
+# The popup closes on a click. Shift+F1 again, Escape leaves help mode:
+# then the same button saves.
 xdotool click 1
 sleep 0.5
 popup_shown && echo yes >popup_stayed
 activate
+xdotool key shift+F1
+sleep 0.2
+xdotool key Escape
+sleep 0.2
 xdotool mousemove --window "$wid" "$bx" "$by" click 1
 saved() { grep -q zz doc.txt; }
 poll 100 saved && echo yes >saved_by_click
