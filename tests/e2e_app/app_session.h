@@ -10,9 +10,20 @@
 //   caption              the frame's caption (UTF-8)
 //   outer                the frame's outer rectangle: x y r b
 //   shot NAME            a screenshot of the screen, NAME.png
+//   popup_shown          a help popup (its pale yellow) is on the screen
 #pragma once
 
+#include <string>
+
 namespace e2eapp {
+
+// A file's text without its final line ends (and form feeds).
+inline std::string Trimmed(std::string s)
+{
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == '\f'))
+        s.pop_back();
+    return s;
+}
 
 inline const char* const kShell = R"SH(
 set -u
@@ -91,6 +102,10 @@ EOF
     echo "$((x - l)) $((y - t)) $((x + w + r)) $((y + h + b))"
 }
 maximized() { xprop -id "$wid" _NET_WM_STATE 2>/dev/null | grep -q MAXIMIZED_VERT; }
+popup_shown() {
+    import -window root popup.png 2>/dev/null
+    convert popup.png -format %c histogram:info:- 2>/dev/null | grep -qi 'FFFFE1'
+}
 # The settings file's placement: x y r b ismax.
 ini_place() {
     for k in x y r b ismax; do sed -n "s/^$k=\([-0-9]*\)\r*$/\1/p" "$ini" | head -1; done | tr '\n' ' ' | sed 's/ $//'

@@ -14,17 +14,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string Trimmed(std::string s)
-{
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == '\f'))
-        s.pop_back();
-    return s;
-}
-
-} // namespace
-
 TEST(AppCommandLine, PrintAndEndOpenNamesWithBlanksAndKillFile)
 {
     if (const char* tool =
@@ -85,17 +74,17 @@ exit 0
                                          << s.Out("steps.log") << "log:\n"
                                          << s.Out("app.log");
 
-    EXPECT_EQ(Trimmed(s.Out("print_rc")), "0");
-    EXPECT_FALSE(Trimmed(s.Out("pdfs")).empty()) << "no PDF printed";
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("print_rc")), "0");
+    EXPECT_FALSE(e2eapp::Trimmed(s.Out("pdfs")).empty()) << "no PDF printed";
     EXPECT_NE(s.Out("printed.txt").find("printed line of the report"), std::string::npos)
         << "PDFs: " << s.Out("pdfs") << "text: " << s.Out("printed.txt");
 
-    EXPECT_EQ(Trimmed(s.Out("cancel_rc")), "0");
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("cancel_rc")), "0");
     EXPECT_EQ(s.Out("pdfs_after_cancel"), s.Out("pdfs")) << "a cancelled print made a PDF";
 
-    EXPECT_EQ(Trimmed(s.Out("caption_quoted")), "report one.txt - Penwright");
-    EXPECT_EQ(Trimmed(s.Out("caption_words")), "report one.txt - Penwright");
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("caption_quoted")), "report one.txt - Penwright");
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("caption_words")), "report one.txt - Penwright");
 
     EXPECT_FALSE(s.Out("deleted").empty()) << "Kill File left the file";
-    EXPECT_EQ(Trimmed(s.Out("caption_after_kill")), " - Penwright");
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("caption_after_kill")), " - Penwright");
 }

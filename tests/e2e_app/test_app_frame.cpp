@@ -12,17 +12,6 @@
 #include "app_session.h"
 #include "e2e_support.h"
 
-namespace {
-
-std::string Trimmed(std::string s)
-{
-    while (!s.empty() && (s.back() == '\n' || s.back() == '\r'))
-        s.pop_back();
-    return s;
-}
-
-} // namespace
-
 TEST(AppFrame, OpenTypeSaveFindPlaceCloseAndRestart)
 {
     if (const char* tool = e2e::MissingTool({"xvfb-run", "xdotool", "xwininfo", "xprop", "import", "openbox"}))
@@ -122,17 +111,17 @@ exit 0
     EXPECT_FALSE(s.Out("find_opened").empty());
     EXPECT_FALSE(s.Out("alive_after_cancel").empty()) << "Cancel in the save prompt ended the program";
     EXPECT_TRUE(s.Out("ini_after_cancel").empty()) << "settings written although the close was cancelled";
-    EXPECT_EQ(Trimmed(s.Out("rc1")), "0");
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("rc1")), "0");
     EXPECT_EQ(s.Out("saved2"), "typed more hello world\r\n");
 
     // The settings hold the outer frame as the window manager placed it.
-    const std::string placed = Trimmed(s.Out("placed"));
-    EXPECT_EQ(Trimmed(s.Out("ini1")), placed + " 0");
-    EXPECT_EQ(Trimmed(s.Out("restored")), placed);
+    const std::string placed = e2eapp::Trimmed(s.Out("placed"));
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("ini1")), placed + " 0");
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("restored")), placed);
     // Closed maximized: the normal placement stays, with ismax=1.
-    EXPECT_EQ(Trimmed(s.Out("ini2")), placed + " 1");
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("ini2")), placed + " 1");
     EXPECT_FALSE(s.Out("max_restored").empty()) << "started from ismax=1, the frame is not maximized";
-    EXPECT_EQ(Trimmed(s.Out("unmaximized")), placed);
-    EXPECT_EQ(Trimmed(s.Out("ini3")), placed + " 0");
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("unmaximized")), placed);
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("ini3")), placed + " 0");
     EXPECT_EQ(s.Out("doc.txt"), "typed more hello world\r\n") << "No in the save prompt saved";
 }

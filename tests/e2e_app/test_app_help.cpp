@@ -42,10 +42,6 @@ save_button() {
             }
         }'
 }
-popup_shown() {
-    import -window root popup.png 2>/dev/null
-    convert popup.png -format %c histogram:info:- 2>/dev/null | grep -qi 'FFFFE1'
-}
 start_wm
 start "$PWD/doc.txt"
 xdotool mousemove 1000 700
@@ -115,10 +111,6 @@ TEST(AppHelp, DISABLED_F1HeldOnAMenuItemShowsItsPopup)
 
     e2e::XSession s("app-menuhelp");
     ASSERT_TRUE(s.Run(std::string(e2eapp::kShell) + R"SH(
-popup_shown() {
-    import -window root popup.png 2>/dev/null
-    convert popup.png -format %c histogram:info:- 2>/dev/null | grep -qi 'FFFFE1'
-}
 start_wm
 start
 # File, then Open... highlighted.
