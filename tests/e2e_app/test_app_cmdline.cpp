@@ -2,7 +2,8 @@
 // path prints the file (to a PDF, as no printer exists) and ends, also when
 // the print dialog is cancelled; a full
 // path, with blanks in its folder and name, opens that file, quoted as one
-// argument or typed unquoted as several; Kill File deletes the open file.
+// argument or typed unquoted as several; Kill File deletes the open file,
+// also when the save prompt it brings is cancelled.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,6 +26,10 @@ TEST(AppCommandLine, PrintAndEndOpenNamesWithBlanksAndKillFile)
     {
         std::ofstream f(s.Dir / "my docs" / "report one.txt", std::ios::binary);
         f << "printed line of the report\r\n";
+    }
+    {
+        std::ofstream f(s.Dir / "other.txt", std::ios::binary);
+        f << "other\r\n";
     }
     ASSERT_TRUE(s.Run(std::string(e2eapp::kShell) + R"SH(
 start_wm
@@ -66,6 +71,24 @@ sleep 0.3
 caption >caption_after_kill
 xdotool key alt+F4
 wait_exit
+# Kill File on a changed document, the save prompt cancelled: the file goes
+# all the same, the document stays with its name and its changes.
+start "$PWD/other.txt"
+xdotool type 'changed '
+xdotool key ctrl+k
+wait_window '^Kill File\.\.\.$'
+xdotool key alt+y
+wait_window '^Save File\?$'
+xdotool key Escape
+wait_gone 'Save File?'
+other_gone() { [ ! -e other.txt ]; }
+poll 100 other_gone && echo yes >other_deleted
+caption >caption_after_cancelled_kill
+activate
+xdotool key alt+F4
+has_window '^Save File\?$' || poll 100 has_window '^Save File\?$' && echo yes >still_changed
+xdotool key alt+y
+wait_exit
 finish
 exit 0
 )SH",
@@ -87,4 +110,9 @@ exit 0
 
     EXPECT_FALSE(s.Out("deleted").empty()) << "Kill File left the file";
     EXPECT_EQ(e2eapp::Trimmed(s.Out("caption_after_kill")), " - Penwright");
+
+    EXPECT_FALSE(s.Out("other_deleted").empty()) << "a cancelled save prompt kept the killed file";
+    EXPECT_EQ(e2eapp::Trimmed(s.Out("caption_after_cancelled_kill")), "other.txt - Penwright");
+    EXPECT_FALSE(s.Out("still_changed").empty()) << "the document lost its changes";
+    EXPECT_EQ(s.Out("other.txt"), "changed other\r\n") << "Yes at the close saves under the name";
 }

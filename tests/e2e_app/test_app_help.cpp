@@ -1,7 +1,8 @@
 // End to end, help as a user asks for it: F1 opens the help window with the
 // contents; Shift+F1 and then a click on the Save tool button shows the
 // Save topic in a popup and saves nothing, while the same click after
-// Escape has left help mode saves.
+// Escape has left help mode saves; in help mode a menu item chosen shows
+// its topic instead of running.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -80,6 +81,15 @@ sleep 0.2
 xdotool mousemove --window "$wid" "$bx" "$by" click 1
 saved() { grep -q zz doc.txt; }
 poll 100 saved && echo yes >saved_by_click
+# Shift+F1, then a menu item chosen: its topic, not the command.
+xdotool key shift+F1
+sleep 0.2
+xdotool key alt+f; sleep 0.4; xdotool key Down; sleep 0.3; xdotool key Return
+poll 60 popup_shown && echo yes >menu_popup
+has_window '^Open$' && echo yes >open_dialog
+xdotool click 1
+sleep 0.3
+activate
 xdotool key alt+F4
 wait_exit
 finish
@@ -97,6 +107,8 @@ exit 0
     // The click went to the Save button: outside help mode it saves.
     EXPECT_FALSE(s.Out("saved_by_click").empty()) << s.Out("steps.log");
     EXPECT_EQ(s.Out("doc.txt"), "zzabc\r\n");
+    EXPECT_FALSE(s.Out("menu_popup").empty()) << "no popup for File > Open... in help mode";
+    EXPECT_TRUE(s.Out("open_dialog").empty()) << "the menu command ran in help mode";
 }
 
 // F1 held down while a menu item is highlighted: that item's popup topic,
