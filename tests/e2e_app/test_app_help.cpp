@@ -112,10 +112,8 @@ exit 0
 }
 
 // F1 held down while a menu item is highlighted: that item's popup topic,
-// neither the command (the Open dialog) nor the help contents. Disabled:
-// under X the F1 press also reaches the editor window, which closes the
-// menu and opens the contents.
-TEST(AppHelp, DISABLED_F1HeldOnAMenuItemShowsItsPopup)
+// neither the command (the Open dialog) nor the help contents.
+TEST(AppHelp, F1HeldOnAMenuItemShowsItsPopup)
 {
     if (const char* tool =
             e2e::MissingTool({"xvfb-run", "xdotool", "xwininfo", "xprop", "import", "convert", "openbox"}))
