@@ -293,8 +293,10 @@ class PwBarHints : public QObject {
 
 // Builds the top level of a window's menu bar; popups fill when shown.
 void PwAttachMenuBar(QMenuBar* bar, HMENU menu, HWND owner) {
-  if (!bar->findChild<PwBarHints*>(QString(), Qt::FindDirectChildrenOnly))
+  if (!bar->property("pwBarHints").toBool()) {
     bar->installEventFilter(new PwBarHints(owner, bar));
+    bar->setProperty("pwBarHints", true);
+  }
   bar->clear();
   gBars[owner] = bar;
   PwMenu* m = MenuRec(menu);
