@@ -209,7 +209,7 @@ bool DialogKey(PwWnd* dlg, PwWnd* from, uint vk, bool shift) {
       return true;
     }
     case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
-      if (!from || !fc || fc->Kind == kEdit || fc->Kind == kCombo) return false;
+      if (!from || !fc || fc->Kind == kEdit || fc->Kind == kCombo || fc->Kind == kTabs) return false;
       bool back = vk == VK_LEFT || vk == VK_UP;
       std::vector<PwWnd*> g = GroupOf(all, from);
       long n = (long)g.size();
@@ -510,12 +510,9 @@ QWidget* MakeWidget(PwWnd* rec, PwControl* c, QWidget* host, uint32 style) {
       auto* tabs = new QTabBar(host);
       tabs->setDrawBase(true);
       tabs->setExpanding(false);
-      QObject::connect(tabs, &QTabBar::tabBarClicked, [h = rec->Handle](int) {
-        // Reported once the bar changed its tab (the click's index may be
-        // the current one already).
-        QTimer::singleShot(0, [h] {
-          if (PwWnd* w = Rec(h)) Notify(w, PW_TCN_SELCHANGE);
-        });
+      // The user's change of tab, by click or arrow key (not TCM_SETCURSEL).
+      QObject::connect(tabs, &QTabBar::currentChanged, [h = rec->Handle](int) {
+        if (PwWnd* w = Rec(h)) Notify(w, PW_TCN_SELCHANGE);
       });
       return tabs;
     }
@@ -745,7 +742,9 @@ LRESULT pwwin::ControlProc(PwWnd* w, uint msg, WPARAM wp, LPARAM lp, bool* handl
         return tabs->currentIndex();
       case TCM_SETCURSEL: {
         int old = tabs->currentIndex();
+        c->Notifying = true;
         if ((int)(intptr_t)wp >= 0 && (int)(intptr_t)wp < tabs->count()) tabs->setCurrentIndex((int)(intptr_t)wp);
+        c->Notifying = false;
         return old;
       }
       default:
