@@ -344,6 +344,28 @@ TEST_F(OptionsTest, CancelAppliesNothing)
     EXPECT_EQ(Ini().WinText.FontSize, 10);
 }
 
+TEST_F(OptionsTest, EnterAndEscapeInAPageBelongToTheSheet)
+{
+    struct Case {
+        uint Key;
+        int32_t Stored;
+    } const cases[] = {{VK_ESCAPE, 500}, {VK_RETURN, 64}};
+    for (const Case& c : cases) {
+        Ini().UndoLimit = 500;
+        RunOptions([&](TPropertySheet& sheet) {
+            HWND edit = ::GetDlgItem(Page(sheet, 0), 101);
+            SetText(sheet.GetPage(0)->HWindow, 101, "64");
+            ::SetFocus(edit);
+            PwInputKey(edit, c.Key, true);
+            PwInputKey(edit, c.Key, false);
+            PwProcessEvents();
+            // The page is still there: the sheet, not the page, was closed.
+            EXPECT_TRUE(IsWindow(sheet.GetPage(0)->HWindow));
+        });
+        EXPECT_EQ(Ini().UndoLimit, c.Stored) << c.Key;
+    }
+}
+
 TEST_F(OptionsTest, WordWrapAndDosDisplayChangeOnlyTheSettings)
 {
     const bool wrap = App->Client->WordWrap, dos = App->Client->DosDisplay;
