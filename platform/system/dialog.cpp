@@ -135,6 +135,28 @@ std::vector<PwWnd*> ControlsOf(HWND dlg) {
 
 bool Usable(PwWnd* c) { return c->Enabled && (c->Style & WS_VISIBLE) && c->Widget; }
 
+// The controls Tab goes through: a dialog's own, with the controls of each
+// shown child dialog (a property page) in its place.
+std::vector<PwWnd*> TabOrder(HWND dlg) {
+  std::vector<PwWnd*> v;
+  for (PwWnd* c : ControlsOf(dlg)) {
+    if (!c->Dlg) v.push_back(c);
+    else if (Usable(c) && IsWindowVisible(c->Handle))
+      for (PwWnd* k : TabOrder(c->Handle)) v.push_back(k);
+  }
+  return v;
+}
+
+// The outermost dialog a dialog sits in (itself unless a child dialog).
+PwWnd* OuterDialog(PwWnd* dlg) {
+  while (dlg && (dlg->Style & WS_CHILD)) {
+    PwWnd* up = DialogOf(dlg->Parent);
+    if (!up) break;
+    dlg = up;
+  }
+  return dlg;
+}
+
 // The controls of c's group: from the control with WS_GROUP at or before c
 // up to the next one with WS_GROUP.
 std::vector<PwWnd*> GroupOf(const std::vector<PwWnd*>& all, PwWnd* c) {
@@ -193,6 +215,7 @@ bool DialogKey(PwWnd* dlg, PwWnd* from, uint vk, bool shift) {
       return true;
     }
     case VK_TAB: {
+      all = TabOrder(OuterDialog(dlg)->Handle);
       if (all.empty()) return true;
       long n = (long)all.size();
       long i = from ? (long)(std::find(all.begin(), all.end(), from) - all.begin()) : (shift ? n : -1);

@@ -366,6 +366,28 @@ TEST_F(OptionsTest, EnterAndEscapeInAPageBelongToTheSheet)
     }
 }
 
+TEST_F(OptionsTest, TabGoesBetweenThePageAndTheSheetsControls)
+{
+    RunOptions([&](TPropertySheet& sheet) {
+        HWND general = Page(sheet, 0);
+        auto tabFrom = [&](HWND from, uint mods) {
+            ::SetFocus(from);
+            PwInputKey(from, VK_TAB, true, nullptr, mods);
+            PwInputKey(from, VK_TAB, false, nullptr, mods);
+            PwProcessEvents();
+            return ::GetFocus();
+        };
+        EXPECT_EQ(tabFrom(::GetDlgItem(general, 303), 0), ::GetDlgItem(general, 101));
+        // Past the page's last control: round to the sheet's tabs.
+        EXPECT_EQ(tabFrom(::GetDlgItem(general, 102), 0), ::GetDlgItem(sheet.HWindow, TPropertySheet::IDC_SHEETTABS));
+        EXPECT_EQ(tabFrom(::GetDlgItem(sheet.HWindow, IDCANCEL), 0), ::GetDlgItem(sheet.HWindow, ID_APPLY_NOW));
+        EXPECT_EQ(tabFrom(::GetDlgItem(sheet.HWindow, ID_APPLY_NOW), 0), ::GetDlgItem(general, 301));
+        // A hidden page's controls are passed over.
+        HWND text = Page(sheet, 1);
+        EXPECT_EQ(tabFrom(::GetDlgItem(sheet.HWindow, ID_APPLY_NOW), 0), ::GetDlgItem(text, 101));
+    });
+}
+
 TEST_F(OptionsTest, WordWrapAndDosDisplayChangeOnlyTheSettings)
 {
     const bool wrap = App->Client->WordWrap, dos = App->Client->DosDisplay;
