@@ -23,11 +23,17 @@ int32_t ReadLongAuto(const char* text)
 
 namespace {
 
-// Hands a measure request to the child control of that id.
+// Hands a measure request to the child of that id: to its window when it
+// has one, else (while the dialog's controls are being made, before they
+// are bound) to the control object itself.
 void MeasureChild(TWindow* parent, WPARAM ctlId, LPARAM measureInfo)
 {
-    if (HWND child = ::GetDlgItem(parent->HWindow, (int)ctlId))
-        ::SendMessage(child, WM_MEASUREITEM, ctlId, measureInfo);
+    TWindow* child = parent->ChildWithId((int)ctlId);
+    if (!child || !measureInfo) return;
+    if (child->HWindow)
+        ::SendMessage(child->HWindow, WM_MEASUREITEM, ctlId, measureInfo);
+    else if (auto* control = dynamic_cast<TControl*>(child))
+        control->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(measureInfo));
 }
 
 TIniInfo& Settings() { return *TVelmoApp::Instance()->IniInfo; }

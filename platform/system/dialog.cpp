@@ -46,6 +46,7 @@ struct PwControl {
   // creation (fixed).
   uint32 OwnerDraw = 0;
   int FixedHeight = 0;
+  int FieldHeight = 0;  // variable: the selection field's
   std::vector<int> Heights;
 };
 
@@ -817,6 +818,7 @@ HWND PwCreateControl(HWND parent, const char* cls, const char* text, uint32 styl
     int hgt = MeasureOwnerItem(rec, c->OwnerDraw == CBS_OWNERDRAWFIXED ? 0 : -1, 0);
     if (!(rec = Rec(self))) return nullptr;
     if (c->OwnerDraw == CBS_OWNERDRAWFIXED) c->FixedHeight = hgt;
+    else c->FieldHeight = hgt;
   }
   if (style & WS_DISABLED) {
     rec->Enabled = false;
@@ -825,6 +827,11 @@ HWND PwCreateControl(HWND parent, const char* cls, const char* text, uint32 styl
   // A drop-down combo box's height in a template is that of its open list.
   int hh = c->Kind == kCombo ? std::min(h, c->Widget->sizeHint().height()) : h;
   if (c->Kind == kCombo) hh = std::max(hh, c->Widget->minimumSizeHint().height());
+  if (c->Kind == kCombo && c->OwnerDraw) {
+    // The selection field at the height its parent measured, in the frame.
+    const int frame = std::max(0, c->Widget->minimumSizeHint().height() - QFontMetrics(c->Widget->font()).height());
+    hh = std::max(hh, std::max(c->FieldHeight, c->FixedHeight) + frame);
+  }
   Place(rec, x, y, w, hh);
   LayoutControl(rec);
   rec->Image = QImage(1, 1, QImage::Format_RGB32);
