@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -524,6 +525,52 @@ TEST_F(FontPickerTest, StyleModeListsTheStylesOfSystem)
     EXPECT_TRUE(Lists("Book") || Lists("Regular"));
     EXPECT_TRUE(Lists("Bold"));
     EXPECT_EQ(std::count(t.begin(), t.end(), "Bold"), 1);
+}
+
+TEST_F(FontPickerTest, KindAndStyleNameOfAnEnumeratedFont)
+{
+    struct Case {
+        uint16_t Flags;
+        int SystemType;
+        int32_t Weight;
+        uint8_t Italic;
+        int16_t Kind;       // 0: skipped
+        const char* Style;
+    } const cases[] = {
+        {FC_TRUETYPE | FC_DEVICE, TRUETYPE_FONTTYPE | DEVICE_FONTTYPE, 400, 0, TRUETYPE_FONTTYPE, "Oblique Own"},
+        {FC_DEVICE, TRUETYPE_FONTTYPE | DEVICE_FONTTYPE, 400, 0, DEVICE_FONTTYPE, "Oblique Own"},
+        {FC_TRUETYPE, RASTER_FONTTYPE, 400, 0, 0, nullptr},
+        {FC_RASTER, RASTER_FONTTYPE, 400, 1, RASTER_FONTTYPE, "Italic"},
+        {FC_RASTER, RASTER_FONTTYPE, 700, 0, RASTER_FONTTYPE, "Bold"},
+        {FC_DEVICE, DEVICE_FONTTYPE, 401, 1, DEVICE_FONTTYPE, "Bold Italic"},
+        {FC_DEVICE, DEVICE_FONTTYPE, 300, 0, DEVICE_FONTTYPE, "Regular"},
+    };
+    for (const Case& c : cases) {
+        Combo->ClearList();
+        Combo->FontList->Flush();
+        Combo->Flags = c.Flags;
+        ENUMLOGFONT elf{};
+        std::strcpy(elf.elfLogFont.lfFaceName, "Made Up");
+        std::strcpy(elf.elfStyle, "Oblique Own");
+        elf.elfLogFont.lfWeight = c.Weight;
+        elf.elfLogFont.lfItalic = c.Italic;
+        EXPECT_EQ(TFontCombo::FontEnumProc(&elf, nullptr, c.SystemType, (LPARAM)Combo), 1);
+        ASSERT_EQ(Combo->FontList->GetItemsInContainer(), c.Kind ? 1 : 0) << c.Flags << "/" << c.SystemType;
+        if (!c.Kind) continue;
+        EXPECT_EQ((*Combo->FontList)[0].FontType, c.Kind);
+        EXPECT_STREQ((*Combo->FontList)[0].StyleName, c.Style);
+    }
+    ENUMLOGFONT elf{};
+    EXPECT_EQ(TFontCombo::FontEnumProc(&elf, nullptr, TRUETYPE_FONTTYPE, 0), 0);  // no combo
+}
+
+TEST_F(FontPickerTest, PrinterThatCannotBeReachedListsTheScreensFonts)
+{
+    App->Printer->GetSetup().SetDevNames("winspool", "No Such Printer Here", "LPT1:");
+    Combo->Printer = App->Printer.get();
+    Combo->Fill();
+    EXPECT_TRUE(Lists("Courier New"));
+    EXPECT_TRUE(Lists("DejaVu Sans"));
 }
 
 TEST_F(FontPickerTest, RefillReselectsTheShownFace)
