@@ -162,7 +162,42 @@ const PwDlgItem kAboutItems[] = {
     {1, "BUTTON", "OK", 88, 68, 40, 14, kTab | WS_GROUP | BS_DEFPUSHBUTTON},
 };
 
+// Options, General page: the check boxes flip themselves in the page.
+const PwDlgItem kGeneralInfoItems[] = {
+    {301, "BUTTON", "Word Wrap", 12, 9, 96, 12, kTab | BS_CHECKBOX},
+    {302, "BUTTON", "Display As Dos Text", 12, 23, 116, 12, kTab | BS_CHECKBOX},
+    {303, "BUTTON", "Use As Default Text Editor", 12, 36, 112, 12, kTab | BS_CHECKBOX},
+    {101, "EDIT", "", 12, 64, 32, 12, kTab | WS_BORDER | ES_LEFT},
+    {-1, "STATIC", "Undo Limit", 48, 64, 68, 12, kChild | SS_LEFT},
+    {102, "BUTTON", "Auto Indent Text", 12, 50, 108, 12, kTab | BS_CHECKBOX},
+};
+
+// Options, Text and Dos Text pages.
+const uint32 kValueCombo = kTab | CBS_DROPDOWN | CBS_HASSTRINGS | WS_VSCROLL;
+const PwDlgItem kStyleInfoItems[] = {
+    {101, "COMBOBOX", "Fonts", 8, 8, 112, 95,
+     kTab | CBS_DROPDOWNLIST | CBS_OWNERDRAWVARIABLE | CBS_SORT | CBS_HASSTRINGS | WS_VSCROLL},
+    {102, "COMBOBOX", "Size", 124, 8, 50, 58, kValueCombo},
+    {103, "COMBOBOX", "Tabs", 72, 32, 48, 54, kValueCombo},
+    {104, "COMBOBOX", "Tabs", 72, 52, 48, 54, kValueCombo},
+    {105, "COMBOBOX", "Tabs", 72, 72, 48, 54, kValueCombo},
+    {-1, "STATIC", "Tab spacing:", 12, 32, 52, 10, kChild | SS_RIGHT},
+    {-1, "STATIC", "Line spacing:", 12, 52, 52, 12, kChild | SS_RIGHT},
+    {-1, "STATIC", "Margin size:", 20, 72, 44, 10, kChild | SS_RIGHT},
+    {-1, "STATIC", "Characters", 124, 32, 60, 10, kChild | SS_LEFT},
+    {-1, "STATIC", "pt", 124, 72, 16, 12, kChild | SS_LEFT},
+    {-1, "STATIC", "pt", 124, 52, 20, 12, kChild | SS_LEFT},
+};
+
 }  // namespace
+
+extern const PwDlgTemplate PwDlgGeneralInfo = {
+    nullptr, kChild | DS_SETFONT, 8, "MS Sans Serif", 0, 0, 119, 85, kGeneralInfoItems,
+    int(sizeof kGeneralInfoItems / sizeof kGeneralInfoItems[0])};
+
+extern const PwDlgTemplate PwDlgStyleInfo = {
+    nullptr, kChild | DS_SETFONT, 8, "MS Sans Serif", 0, 0, 179, 89, kStyleInfoItems,
+    int(sizeof kStyleInfoItems / sizeof kStyleInfoItems[0])};
 
 extern const PwDlgTemplate PwDlgAbout = {
     "About Penwright", kModal, 8, "MS Sans Serif", 12, 17, 217, 87, kAboutItems,

@@ -13,6 +13,7 @@
 #include "gadgets.h"
 #include "gadgetwi.h"
 #include "menu.h"
+#include "optpages.h"
 #include "penwright.h"
 #include "regkey.h"
 #include "sdidecframe.h"
@@ -339,7 +340,19 @@ void TVelmoApp::CmFilePrint()
 void TVelmoApp::CmFilePrintSetup() { Printer->Setup(Client); }
 
 // The options sheet comes with the option pages.
-void TVelmoApp::CmOptions() {}
+void TVelmoApp::CmOptions()
+{
+    try {
+        // The pages belong to the sheet; destroying it destroys them.
+        auto sheet = std::make_unique<TBPPropertySheet>(Client, "Options", 0, false, 0, nullptr);
+        new TGeneralPage(sheet.get(), TResId("IDD_GENERAL_INFO"), "General");
+        new TStyleInfo(sheet.get(), &IniInfo->WinText, Printer.get(), TResId("IDD_STYLEINFO"), "Text");
+        new TStyleInfo(sheet.get(), &IniInfo->DosText, Printer.get(), TResId("IDD_STYLEINFO"), "Dos Text");
+        sheet->Execute();
+    } catch (const xmsg& x) {
+        ::MessageBox(nullptr, x.why().c_str(), "Error", MB_OK);
+    }
+}
 
 void TVelmoApp::CmHelpContents()
 {

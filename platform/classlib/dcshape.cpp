@@ -223,6 +223,15 @@ bool TDC::BitBlt(int dstX, int dstY, int w, int h, const TDC& src, int srcX, int
   if (!simg || simg->isNull()) return false;
   QPoint so = s->Offset();
   QImage part = simg->copy(QRect(srcX + so.x(), srcY + so.y(), w, h));
+  if (s->Kind == TDCImpl::kImage && s->Bitmap && PwIsMonoBitmap(s->Bitmap)) {
+    // Monochrome source: black takes the text colour, white the background.
+    const QRgb fg = ToQ(Impl->St.Text).rgb() | 0xFF000000u, bg = ToQ(Impl->St.Bk).rgb() | 0xFF000000u;
+    part = part.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < part.height(); ++y) {
+      QRgb* row = reinterpret_cast<QRgb*>(part.scanLine(y));
+      for (int x = 0; x < part.width(); ++x) row[x] = (row[x] & 0xFFFFFF) == 0 ? fg : bg;
+    }
+  }
   Scope p(Impl);
   if (!p) return false;
   bool raster = Impl->Kind == TDCImpl::kWindow || Impl->Kind == TDCImpl::kImage;

@@ -92,6 +92,20 @@ LRESULT TDialog::EvCommand(uint id, HWND hWndCtl, uint notifyCode) {
   return TWindow::EvCommand(id, hWndCtl, notifyCode);
 }
 
+LRESULT TDialog::DefWindowProc(uint msg, WPARAM wp, LPARAM lp) {
+  if ((msg == WM_MEASUREITEM || msg == WM_DRAWITEM) && lp) {
+    uint id = msg == WM_MEASUREITEM ? reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->CtlID
+                                    : reinterpret_cast<DRAWITEMSTRUCT*>(lp)->CtlID;
+    for (TWindow* c = GetFirstChild(); c; c = c->Next())
+      if (auto* ctl = dynamic_cast<TControl*>(c); ctl && ctl->HWindow && (uint)ctl->GetId() == id) {
+        if (msg == WM_MEASUREITEM) ctl->MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
+        else ctl->DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+        return 1;
+      }
+  }
+  return TWindow::DefWindowProc(msg, wp, lp);
+}
+
 void TDialog::CmOk() { CloseWindow(IDOK); }
 void TDialog::CmCancel() { Destroy(IDCANCEL); }
 void TDialog::EvClose() { CmCancel(); }
@@ -129,6 +143,21 @@ bool TControl::Create() {
 }
 
 uint TControl::Transfer(void*, TTransferDirection) { return 0; }
+
+void TControl::MeasureItem(MEASUREITEMSTRUCT&) {}
+void TControl::DrawItem(DRAWITEMSTRUCT&) {}
+
+LRESULT TControl::WindowProc(uint msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_MEASUREITEM && lp) {
+    MeasureItem(*reinterpret_cast<MEASUREITEMSTRUCT*>(lp));
+    return 1;
+  }
+  if (msg == WM_DRAWITEM && lp) {
+    DrawItem(*reinterpret_cast<DRAWITEMSTRUCT*>(lp));
+    return 1;
+  }
+  return TWindow::WindowProc(msg, wp, lp);
+}
 
 // ---------------------------------------------------------------- buttons
 TButton::TButton(TWindow* parent, int id, const char* text, int x, int y, int w, int h, bool isDefault,

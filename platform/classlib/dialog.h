@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "dc.h"
 #include "window.h"
 
 enum TTransferDirection { tdGetData, tdSetData, tdSizeData };
@@ -28,6 +29,9 @@ class TDialog : public TWindow {
   // destroys a modeless dialog.
   void Destroy(int retVal = IDCANCEL) override;
   LRESULT EvCommand(uint id, HWND hWndCtl, uint notifyCode) override;
+  // WM_MEASUREITEM and WM_DRAWITEM not handled by the dialog's tables go to
+  // the control object of that id (its MeasureItem and DrawItem).
+  LRESULT DefWindowProc(uint msg, WPARAM wParam, LPARAM lParam) override;
 
   // Transfer buffers: every control with transfer enabled, in creation
   // order, takes its part of the buffer.
@@ -70,10 +74,25 @@ class TControl : public TWindow {
   bool IsTransferEnabled() const { return TransferEnabled; }
   bool IsFromResource() const { return FromResource; }
 
+  // Owner drawing: the item's height, and the item drawn through the DC
+  // the record names. WM_MEASUREITEM and WM_DRAWITEM sent to the control
+  // come here.
+  virtual void MeasureItem(MEASUREITEMSTRUCT& measureInfo);
+  virtual void DrawItem(DRAWITEMSTRUCT& drawInfo);
+  LRESULT WindowProc(uint msg, WPARAM wParam, LPARAM lParam) override;
+
  protected:
   virtual const char* ControlClass() const = 0;
   bool TransferEnabled;
   bool FromResource;
+};
+
+// A DC given to an owner-draw request: drawn on for the request's length,
+// not deleted here.
+class TItemDC : public TDC {
+ public:
+  explicit TItemDC(HDC dc) : TDC(reinterpret_cast<TDCImpl*>(dc)) {}
+  ~TItemDC() override { Impl = nullptr; }
 };
 
 class TButton : public TControl {

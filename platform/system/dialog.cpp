@@ -13,6 +13,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStylePainter>
+#include <QTabBar>
+
+#include "dc.h"
 
 #include "internal/gdi_p.h"
 #include "internal/wnd_p.h"
@@ -25,7 +29,7 @@ HWND PwCreateWindowFor(TWindow* object, HWND parent, const char* title, uint32 s
 
 namespace pwwin {
 
-enum PwCtlKind { kPush, kCheck, kRadio, kGroupBox, kEdit, kStatic, kCombo };
+enum PwCtlKind { kPush, kCheck, kRadio, kGroupBox, kEdit, kStatic, kCombo, kTabs };
 
 struct PwControl {
   PwCtlKind Kind = kPush;
@@ -37,6 +41,13 @@ struct PwControl {
   bool Picture = false;      // a static showing a bitmap
   int Limit = 0;             // edit: EM_LIMITTEXT (0: none)
   std::vector<uintptr_t> ItemData;  // combo box: CB_SETITEMDATA per item
+  // Owner-drawn combo box: 0, CBS_OWNERDRAWFIXED or CBS_OWNERDRAWVARIABLE;
+  // item heights measured when each item was added (variable) or once at
+  // creation (fixed).
+  uint32 OwnerDraw = 0;
+  int FixedHeight = 0;
+  int FieldHeight = 0;  // variable: the selection field's
+  std::vector<int> Heights;
 };
 
 struct PwDlgState {
@@ -125,6 +136,28 @@ std::vector<PwWnd*> ControlsOf(HWND dlg) {
 
 bool Usable(PwWnd* c) { return c->Enabled && (c->Style & WS_VISIBLE) && c->Widget; }
 
+// The controls Tab goes through: a dialog's own, with the controls of each
+// shown child dialog (a property page) in its place.
+std::vector<PwWnd*> TabOrder(HWND dlg) {
+  std::vector<PwWnd*> v;
+  for (PwWnd* c : ControlsOf(dlg)) {
+    if (!c->Dlg) v.push_back(c);
+    else if (Usable(c) && IsWindowVisible(c->Handle))
+      for (PwWnd* k : TabOrder(c->Handle)) v.push_back(k);
+  }
+  return v;
+}
+
+// The outermost dialog a dialog sits in (itself unless a child dialog).
+PwWnd* OuterDialog(PwWnd* dlg) {
+  while (dlg && (dlg->Style & WS_CHILD)) {
+    PwWnd* up = DialogOf(dlg->Parent);
+    if (!up) break;
+    dlg = up;
+  }
+  return dlg;
+}
+
 // The controls of c's group: from the control with WS_GROUP at or before c
 // up to the next one with WS_GROUP.
 std::vector<PwWnd*> GroupOf(const std::vector<PwWnd*>& all, PwWnd* c) {
@@ -183,6 +216,7 @@ bool DialogKey(PwWnd* dlg, PwWnd* from, uint vk, bool shift) {
       return true;
     }
     case VK_TAB: {
+      all = TabOrder(OuterDialog(dlg)->Handle);
       if (all.empty()) return true;
       long n = (long)all.size();
       long i = from ? (long)(std::find(all.begin(), all.end(), from) - all.begin()) : (shift ? n : -1);
@@ -199,7 +233,7 @@ bool DialogKey(PwWnd* dlg, PwWnd* from, uint vk, bool shift) {
       return true;
     }
     case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN: {
-      if (!from || !fc || fc->Kind == kEdit || fc->Kind == kCombo) return false;
+      if (!from || !fc || fc->Kind == kEdit || fc->Kind == kCombo || fc->Kind == kTabs) return false;
       bool back = vk == VK_LEFT || vk == VK_UP;
       std::vector<PwWnd*> g = GroupOf(all, from);
       long n = (long)g.size();
@@ -344,6 +378,7 @@ PwCtlKind KindOf(const std::string& cls, uint32 style) {
   if (c == "EDIT") return kEdit;
   if (c == "STATIC") return kStatic;
   if (c == "COMBOBOX") return kCombo;
+  if (c == "PWTABS") return kTabs;
   switch (style & BS_TYPEMASK) {
     case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE: return kCheck;
     case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return kRadio;
@@ -351,6 +386,87 @@ PwCtlKind KindOf(const std::string& cls, uint32 style) {
     default: return kPush;
   }
 }
+
+// Asks an owner-drawn combo box's parent for an item's height
+// (WM_MEASUREITEM); the font's height when the parent leaves it.
+int MeasureOwnerItem(PwWnd* w, int item, uintptr_t data) {
+  pwgdi::PwFontData* f = w->Ctl->Font ? pwgdi::FontData(w->Ctl->Font) : nullptr;
+  MEASUREITEMSTRUCT mis{ODT_COMBOBOX, (uint)w->CtlId, (uint)item, (uint)w->ClientSize.width(),
+                        (uint)(f ? f->Height : 13), data};
+  HWND h = w->Handle;
+  if (w->Parent) SendMessage(w->Parent, WM_MEASUREITEM, (WPARAM)w->CtlId, (LPARAM)&mis);
+  (void)h;
+  return std::max(1, (int)mis.itemHeight);
+}
+
+// Draws one item of an owner-drawn combo box (item -1: the empty selection
+// field) by WM_DRAWITEM to its parent, through a DC on the item's image.
+QImage DrawOwnerItem(HWND h, int item, QSize size, bool selected) {
+  QImage out(std::max(1, size.width()), std::max(1, size.height()), QImage::Format_RGB32);
+  out.fill(pwgdi::ToQ(GetSysColor(COLOR_WINDOW)));
+  PwWnd* w = Rec(h);
+  if (!w || !w->Ctl || !w->Parent) return out;
+  TBitmap bmp(PwCreateBitmapFromImage(out), true);
+  {
+    TMemoryDC dc;
+    dc.SelectObject(bmp);
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_COMBOBOX;
+    dis.CtlID = (uint)w->CtlId;
+    dis.itemID = (uint)item;
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = selected ? ODS_SELECTED : 0;
+    dis.hwndItem = h;
+    dis.hDC = dc.GetHDC();
+    dis.rcItem = RECT{0, 0, out.width(), out.height()};
+    dis.itemData = item >= 0 && (size_t)item < w->Ctl->ItemData.size() ? w->Ctl->ItemData[(size_t)item] : 0;
+    SendMessage(w->Parent, WM_DRAWITEM, (WPARAM)w->CtlId, (LPARAM)&dis);
+    dc.RestoreBitmap();
+  }
+  if (QImage* img = PwBitmapImage(bmp)) out = img->copy();
+  return out;
+}
+
+// The list of an owner-drawn combo box: items at their measured heights,
+// drawn by the parent.
+class PwOwnerDelegate : public QAbstractItemDelegate {
+ public:
+  PwOwnerDelegate(HWND h, QObject* parent) : QAbstractItemDelegate(parent), Handle(h) {}
+  HWND Handle;
+  void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+    p->drawImage(opt.rect.topLeft(), DrawOwnerItem(Handle, index.row(), opt.rect.size(),
+                                                    opt.state & QStyle::State_Selected));
+  }
+  QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& index) const override {
+    PwWnd* w = Rec(Handle);
+    int hgt = 13;
+    if (w && w->Ctl) {
+      if (w->Ctl->OwnerDraw == CBS_OWNERDRAWFIXED) hgt = w->Ctl->FixedHeight;
+      else if ((size_t)index.row() < w->Ctl->Heights.size()) hgt = w->Ctl->Heights[(size_t)index.row()];
+    }
+    return QSize(opt.rect.width(), hgt);
+  }
+};
+
+// An owner-drawn combo box: its frame and button by the style, the
+// selection field by the parent.
+class PwOwnerCombo : public QComboBox {
+ public:
+  PwOwnerCombo(HWND h, QWidget* parent) : QComboBox(parent), Handle(h) {}
+  HWND Handle;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter p(this);
+    QStyleOptionComboBox opt;
+    initStyleOption(&opt);
+    opt.currentText.clear();
+    opt.currentIcon = QIcon();
+    p.drawComplexControl(QStyle::CC_ComboBox, opt);
+    QRect r = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+    p.drawImage(r.topLeft(), DrawOwnerItem(Handle, currentIndex(), r.size(), hasFocus()));
+  }
+};
 
 QWidget* MakeWidget(PwWnd* rec, PwControl* c, QWidget* host, uint32 style) {
   switch (c->Kind) {
@@ -414,9 +530,25 @@ QWidget* MakeWidget(PwWnd* rec, PwControl* c, QWidget* host, uint32 style) {
       });
       return e;
     }
+    case kTabs: {
+      auto* tabs = new QTabBar(host);
+      tabs->setDrawBase(true);
+      tabs->setExpanding(false);
+      // The user's change of tab, by click or arrow key (not TCM_SETCURSEL).
+      QObject::connect(tabs, &QTabBar::currentChanged, [h = rec->Handle](int) {
+        if (PwWnd* w = Rec(h)) Notify(w, PW_TCN_SELCHANGE);
+      });
+      return tabs;
+    }
     case kCombo: {
-      auto* cb = new QComboBox(host);
       uint t = style & 3;
+      c->OwnerDraw = style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
+      if (c->OwnerDraw & CBS_OWNERDRAWVARIABLE) c->OwnerDraw = CBS_OWNERDRAWVARIABLE;
+      QComboBox* cb = c->OwnerDraw ? new PwOwnerCombo(rec->Handle, host) : new QComboBox(host);
+      if (c->OwnerDraw) {
+        cb->setItemDelegate(new PwOwnerDelegate(rec->Handle, cb));
+        t = CBS_DROPDOWNLIST;  // an owner-drawn field is not editable
+      }
       cb->setEditable(t == CBS_DROPDOWN || t == CBS_SIMPLE);
       cb->setInsertPolicy(QComboBox::NoInsert);
       cb->setMaxVisibleItems(12);
@@ -458,6 +590,7 @@ int SortedPlace(QComboBox* cb, const std::string& bytes, PwWnd* w) {
 
 LRESULT pwwin::ControlProc(PwWnd* w, uint msg, WPARAM wp, LPARAM lp, bool* handled) {
   PwControl* c = w->Ctl;
+  const HWND h = w->Handle;
   *handled = true;
   auto* button = qobject_cast<QAbstractButton*>(c->Widget);
   auto* edit = qobject_cast<QLineEdit*>(c->Widget);
@@ -556,6 +689,11 @@ LRESULT pwwin::ControlProc(PwWnd* w, uint msg, WPARAM wp, LPARAM lp, bool* handl
         combo->insertItem(at, ShownText(w, s));
         c->Notifying = false;
         c->ItemData.insert(c->ItemData.begin() + at, 0);
+        if (c->OwnerDraw == CBS_OWNERDRAWVARIABLE) {
+          int hgt = MeasureOwnerItem(w, at, 0);
+          if ((w = Rec(h)) == nullptr || !w->Ctl) return at;
+          c->Heights.insert(c->Heights.begin() + std::min<long>(at, (long)c->Heights.size()), hgt);
+        }
         if (combo->count() == 1 && !combo->isEditable()) combo->setCurrentIndex(-1);
         return at;
       }
@@ -563,10 +701,12 @@ LRESULT pwwin::ControlProc(PwWnd* w, uint msg, WPARAM wp, LPARAM lp, bool* handl
         if ((int)wp < 0 || (int)wp >= combo->count()) return CB_ERR;
         combo->removeItem((int)wp);
         c->ItemData.erase(c->ItemData.begin() + (long)wp);
+        if ((size_t)wp < c->Heights.size()) c->Heights.erase(c->Heights.begin() + (long)wp);
         return combo->count();
       case CB_RESETCONTENT:
         combo->clear();
         c->ItemData.clear();
+        c->Heights.clear();
         return 0;
       case CB_GETCOUNT:
         return combo->count();
@@ -614,6 +754,27 @@ LRESULT pwwin::ControlProc(PwWnd* w, uint msg, WPARAM wp, LPARAM lp, bool* handl
         break;
     }
   }
+  if (auto* tabs = qobject_cast<QTabBar*>(c->Widget)) {
+    switch (msg) {
+      case PW_TCM_ADDTAB: {
+        c->Notifying = true;
+        int i = tabs->addTab(ShownText(w, lp ? (const char*)lp : ""));
+        c->Notifying = false;
+        return i;
+      }
+      case TCM_GETCURSEL:
+        return tabs->currentIndex();
+      case TCM_SETCURSEL: {
+        int old = tabs->currentIndex();
+        c->Notifying = true;
+        if ((int)(intptr_t)wp >= 0 && (int)(intptr_t)wp < tabs->count()) tabs->setCurrentIndex((int)(intptr_t)wp);
+        c->Notifying = false;
+        return old;
+      }
+      default:
+        break;
+    }
+  }
   *handled = false;
   return 0;
 }
@@ -649,6 +810,16 @@ HWND PwCreateControl(HWND parent, const char* cls, const char* text, uint32 styl
     cb->lineEdit()->installEventFilter(new PwControlFilter(rec->Handle, cb->lineEdit()));
   ApplyFont(rec);
   ShowControlText(rec);
+  // The parent measures an owner-drawn combo box's items once (fixed) or
+  // its selection field (variable) while the control is created.
+  if (c->OwnerDraw) {
+    rec->ClientSize = QSize(w, h);
+    HWND self = rec->Handle;
+    int hgt = MeasureOwnerItem(rec, c->OwnerDraw == CBS_OWNERDRAWFIXED ? 0 : -1, 0);
+    if (!(rec = Rec(self))) return nullptr;
+    if (c->OwnerDraw == CBS_OWNERDRAWFIXED) c->FixedHeight = hgt;
+    else c->FieldHeight = hgt;
+  }
   if (style & WS_DISABLED) {
     rec->Enabled = false;
     c->Widget->setEnabled(false);
@@ -656,6 +827,11 @@ HWND PwCreateControl(HWND parent, const char* cls, const char* text, uint32 styl
   // A drop-down combo box's height in a template is that of its open list.
   int hh = c->Kind == kCombo ? std::min(h, c->Widget->sizeHint().height()) : h;
   if (c->Kind == kCombo) hh = std::max(hh, c->Widget->minimumSizeHint().height());
+  if (c->Kind == kCombo && c->OwnerDraw) {
+    // The selection field at the height its parent measured, in the frame.
+    const int frame = std::max(0, c->Widget->minimumSizeHint().height() - QFontMetrics(c->Widget->font()).height());
+    hh = std::max(hh, std::max(c->FieldHeight, c->FixedHeight) + frame);
+  }
   Place(rec, x, y, w, hh);
   LayoutControl(rec);
   rec->Image = QImage(1, 1, QImage::Format_RGB32);
@@ -678,7 +854,11 @@ void PwBindWindowObject(HWND hwnd, TWindow* object) {
 HWND PwCreateDialogFor(TWindow* object, HWND parent, TResId id) {
   const PwResource* res = PwFindResource(PW_RT_DIALOG, id);
   if (!res || !res->Data) return nullptr;
-  const auto* t = static_cast<const PwDlgTemplate*>(res->Data);
+  return PwCreateDialogFromTemplate(object, parent, static_cast<const PwDlgTemplate*>(res->Data));
+}
+
+HWND PwCreateDialogFromTemplate(TWindow* object, HWND parent, const PwDlgTemplate* t) {
+  if (!t) return nullptr;
   LOGFONT lf{};
   lf.lfHeight = -MulDiv(t->PointSize ? t->PointSize : 8, 96, 72);
   lf.lfWeight = FW_NORMAL;

@@ -370,7 +370,20 @@ HBITMAP LoadBitmap(HINSTANCE instance, TResId id) {
   QPainter p(&img);
   p.drawImage(0, 0, xpm);
   p.end();
-  return PwCreateBitmapFromImage(img);
+  HBITMAP h = PwCreateBitmapFromImage(img);
+  // A picture of black and white only is a monochrome bitmap.
+  bool mono = xpm.colorCount() == 2;
+  for (int i = 0; mono && i < 2; ++i) {
+    QRgb c = xpm.color(i) | 0xFF000000u;
+    mono = c == qRgb(0, 0, 0) || c == qRgb(255, 255, 255);
+  }
+  if (PwGdi* g = Gdi(h)) g->Mono = mono;
+  return h;
+}
+
+bool PwIsMonoBitmap(HBITMAP bitmap) {
+  PwGdi* g = Gdi(bitmap);
+  return g && g->Kind == kBitmap && g->Mono;
 }
 
 BOOL PwMapUIColors(HBITMAP bitmap, uint mapColors) {
@@ -403,34 +416,96 @@ BOOL PwMapUIColors(HBITMAP bitmap, uint mapColors) {
   return TRUE;
 }
 
+namespace {
+
+// The layer's raster faces: "Terminal" (OEM, fixed pitch) and "System"
+// (ANSI, variable pitch), each in a few cell heights.
+bool IsLayerRaster(const QString& face) {
+  return face.compare("Terminal", Qt::CaseInsensitive) == 0 || face.compare("System", Qt::CaseInsensitive) == 0;
+}
+
+// The system family that stands behind a face name: the face itself when
+// installed, else its alias ("Courier New" for instance).
+QString RealFamily(const QString& face) {
+  if (HasFamily(face)) return face;
+  QString alias = AliasFamily(face);
+  return (!alias.isEmpty() && HasFamily(alias)) ? alias : QString();
+}
+
+int ReportFont(const QString& face, int height, int weight, bool italic, bool fixed, bool raster, bool oem,
+               const QString& style, FONTENUMPROC proc, LPARAM data) {
+  ENUMLOGFONT elf{};
+  LOGFONT& lf = elf.elfLogFont;
+  QByteArray b = PwFromQString(face, 1252);
+  std::strncpy(lf.lfFaceName, b.constData(), LF_FACESIZE - 1);
+  lf.lfHeight = height;
+  lf.lfWeight = weight;
+  lf.lfItalic = italic ? 1 : 0;
+  lf.lfCharSet = oem ? OEM_CHARSET : ANSI_CHARSET;
+  lf.lfOutPrecision = raster ? OUT_RASTER_PRECIS : OUT_TT_PRECIS;
+  lf.lfPitchAndFamily = fixed ? (FIXED_PITCH | FF_MODERN) : (VARIABLE_PITCH | FF_SWISS);
+  QByteArray full = PwFromQString(style.isEmpty() ? face : face + " " + style, 1252);
+  std::strncpy(elf.elfFullName, full.constData(), sizeof elf.elfFullName - 1);
+  QByteArray st = PwFromQString(style, 1252);
+  std::strncpy(elf.elfStyle, st.constData(), sizeof elf.elfStyle - 1);
+  TEXTMETRIC tm{};
+  tm.tmHeight = height;
+  tm.tmWeight = weight;
+  tm.tmItalic = lf.lfItalic;
+  tm.tmCharSet = lf.lfCharSet;
+  tm.tmPitchAndFamily =
+      (uint8)((fixed ? 0 : TMPF_FIXED_PITCH) | (raster ? 0 : TMPF_TRUETYPE | TMPF_VECTOR) | (lf.lfPitchAndFamily & 0xF0));
+  return proc(&elf, &tm, raster ? RASTER_FONTTYPE : TRUETYPE_FONTTYPE, data);
+}
+
+// One family: a layer raster face in its cell heights, else every style of
+// the system family behind the name, reported under the name asked for.
+int ReportFamily(const QString& face, bool allStyles, FONTENUMPROC proc, LPARAM data) {
+  if (IsLayerRaster(face)) {
+    bool oem = face.compare("Terminal", Qt::CaseInsensitive) == 0;
+    QString name = oem ? "Terminal" : "System";
+    for (int h : {12, 16, 20}) {
+      int r = ReportFont(name, h, FW_NORMAL, false, oem, true, oem, QString(), proc, data);
+      if (!r || !allStyles) return r;
+    }
+    return 1;
+  }
+  QString real = RealFamily(face);
+  if (real.isEmpty()) return 1;
+  bool fixed = QFontDatabase::isFixedPitch(real);
+  bool raster = !QFontDatabase::isSmoothlyScalable(real);
+  QStringList styles = QFontDatabase::styles(real);
+  if (styles.isEmpty()) styles << "Regular";
+  if (!allStyles) {
+    // The family's upright regular style stands for it.
+    QString first = styles.front();
+    for (const QString& s : styles)
+      if (!QFontDatabase::italic(real, s) && QFontDatabase::weight(real, s) == QFont::Normal) { first = s; break; }
+    styles = QStringList{first};
+  }
+  for (const QString& s : styles) {
+    int w = std::clamp(QFontDatabase::weight(real, s), 100, 900);
+    int r = ReportFont(face, 16, w, QFontDatabase::italic(real, s), fixed, raster, false, s, proc, data);
+    if (!r) return r;
+  }
+  return 1;
+}
+
+}  // namespace
+
+// Without a family: one font per family, the layer's "Terminal" and
+// "System" and the stand-in for "Courier New" first; with one: every style
+// of that family. Printer DCs list the system's fonts as well (the print
+// system offers no printer-resident ones here).
 int EnumFontFamilies(HDC, const char* family, FONTENUMPROC proc, LPARAM data) {
   if (!proc) return 0;
-  std::vector<std::pair<QString, bool>> fams;  // name, raster
-  if (family && *family) {
-    fams.push_back({PwToQString(family, -1, 1252), QString(family).compare("Terminal", Qt::CaseInsensitive) == 0});
-  } else {
-    fams.push_back({"Terminal", true});
-    for (const QString& f : QFontDatabase::families()) fams.push_back({f, false});
-  }
+  if (family && *family) return ReportFamily(PwToQString(family, -1, 1252), true, proc, data);
+  QStringList faces{"Terminal", "System"};
+  if (!HasFamily("Courier New")) faces << "Courier New";
+  faces << QFontDatabase::families();
   int last = 1;
-  for (auto& [name, raster] : fams) {
-    if (!raster && !HasFamily(name)) continue;
-    LOGFONT lf{};
-    QByteArray b = PwFromQString(name, 1252);
-    std::strncpy(lf.lfFaceName, b.constData(), LF_FACESIZE - 1);
-    bool fixed = raster || QFontDatabase::isFixedPitch(name);
-    lf.lfHeight = raster ? 12 : 16;
-    lf.lfWeight = 400;
-    lf.lfCharSet = raster ? OEM_CHARSET : ANSI_CHARSET;
-    lf.lfPitchAndFamily = (fixed ? FIXED_PITCH | FF_MODERN : VARIABLE_PITCH | FF_SWISS);
-    TEXTMETRIC tm{};
-    tm.tmHeight = lf.lfHeight;
-    tm.tmWeight = 400;
-    tm.tmCharSet = lf.lfCharSet;
-    tm.tmPitchAndFamily = (uint8)((fixed ? 0 : TMPF_FIXED_PITCH) | (raster ? 0 : TMPF_TRUETYPE | TMPF_VECTOR) |
-                                  (lf.lfPitchAndFamily & 0xF0));
-    int type = raster ? RASTER_FONTTYPE : (QFontDatabase::isSmoothlyScalable(name) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE);
-    last = proc(&lf, &tm, type, data);
+  for (const QString& f : faces) {
+    last = ReportFamily(f, false, proc, data);
     if (!last) break;
   }
   return last;

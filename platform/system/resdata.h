@@ -40,6 +40,11 @@ struct PwDlgTemplate {
   int ItemCount;
 };
 
+class TWindow;
+// Makes a dialog object's window from a template held by the caller (a
+// property sheet builds its own); as PwCreateDialogFor otherwise.
+HWND PwCreateDialogFromTemplate(TWindow* object, HWND parent, const PwDlgTemplate* t);
+
 // A bitmap, icon or cursor: an XPM image (the array of strings of the
 // format), with a cursor's hot spot.
 struct PwImageData {

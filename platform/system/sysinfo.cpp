@@ -37,6 +37,16 @@ COLORREF GetSysColor(int index) {
                                : index == COLOR_BTNSHADOW ? QPalette::Dark : QPalette::Light);
     return RGB(c.red(), c.green(), c.blue());
   }
+  // So do the window and selection colours.
+  if (qApp && (index == COLOR_WINDOW || index == COLOR_WINDOWTEXT || index == COLOR_HIGHLIGHT ||
+               index == COLOR_HIGHLIGHTTEXT)) {
+    const QPalette pal = QGuiApplication::palette();
+    const QColor c = pal.color(index == COLOR_WINDOW       ? QPalette::Base
+                               : index == COLOR_WINDOWTEXT ? QPalette::Text
+                               : index == COLOR_HIGHLIGHT  ? QPalette::Highlight
+                                                           : QPalette::HighlightedText);
+    return RGB(c.red(), c.green(), c.blue());
+  }
   switch (index) {
     case COLOR_SCROLLBAR: return RGB(192, 192, 192);
     case COLOR_BACKGROUND: return RGB(0, 128, 128);

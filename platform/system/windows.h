@@ -347,6 +347,46 @@ const uint CB_SETCURSEL = 0x014E;
 const uint CB_SHOWDROPDOWN = 0x014F;
 const uint CB_GETITEMDATA = 0x0150;
 const uint CB_SETITEMDATA = 0x0151;
+
+// Owner-drawn controls: WM_MEASUREITEM and WM_DRAWITEM to the parent.
+const uint ODT_COMBOBOX = 3;
+const uint ODA_DRAWENTIRE = 0x0001;
+const uint ODA_SELECT = 0x0002;
+const uint ODA_FOCUS = 0x0004;
+const uint ODS_SELECTED = 0x0001;
+const uint ODS_DISABLED = 0x0004;
+const uint ODS_FOCUS = 0x0010;
+struct MEASUREITEMSTRUCT {
+  uint CtlType;
+  uint CtlID;
+  uint itemID;  // -1 (as uint): the selection field
+  uint itemWidth;
+  uint itemHeight;
+  uintptr_t itemData;
+};
+struct DRAWITEMSTRUCT {
+  uint CtlType;
+  uint CtlID;
+  uint itemID;  // -1 (as uint): an empty selection field
+  uint itemAction;
+  uint itemState;
+  HWND hwndItem;
+  HDC hDC;
+  RECT rcItem;
+  uintptr_t itemData;
+};
+
+// The layer's tab control (class "PWTABS"): tabs added at the end, the
+// current one; PW_TCN_SELCHANGE comes as WM_COMMAND when the user picks one.
+const uint PW_TCM_ADDTAB = 0x1380;  // lParam: the tab's text; answer: its index
+const uint TCM_GETCURSEL = 0x130B;
+const uint TCM_SETCURSEL = 0x130C;
+const uint PW_TCN_SELCHANGE = 1;
+
+// A property page's answer to its sheet's apply request.
+const int PSNRET_NOERROR = 0;
+const int PSNRET_INVALID = 1;
+const int ID_APPLY_NOW = 0x3021;
 const uint CB_GETDROPPEDSTATE = 0x0157;
 const uint CB_FINDSTRINGEXACT = 0x0158;
 const int CB_ERR = -1;

@@ -184,9 +184,17 @@ struct TEXTMETRIC {
   uint8 tmCharSet;
 };
 
-// Font-family enumeration: one call per family of the system (fontconfig),
-// kind TRUETYPE_FONTTYPE for scalable faces; lfPitchAndFamily tells the pitch.
-typedef int (*FONTENUMPROC)(const LOGFONT* logFont, const TEXTMETRIC* metrics, int fontType, LPARAM data);
+// Font-family enumeration: without a family one call per family of the
+// system (fontconfig) and the layer's "Terminal" and "System" raster faces;
+// with a family one call per style of it. Kind TRUETYPE_FONTTYPE for
+// scalable faces, RASTER_FONTTYPE for bitmap ones; lfPitchAndFamily tells
+// the pitch, elfStyle the style's own name.
+struct ENUMLOGFONT {
+  LOGFONT elfLogFont;
+  char elfFullName[64];
+  char elfStyle[32];
+};
+typedef int (*FONTENUMPROC)(const ENUMLOGFONT* logFont, const TEXTMETRIC* metrics, int fontType, LPARAM data);
 int EnumFontFamilies(HDC dc, const char* family, FONTENUMPROC proc, LPARAM data);
 
 // GDI object handles.

@@ -37,6 +37,9 @@ QFont PwQFontOf(HFONT font);
 QColor PwBrushColor(HBRUSH brush, bool* valid);
 QImage* PwBitmapImage(HBITMAP bitmap);
 HBITMAP PwCreateBitmapFromImage(const QImage& image);
+// A monochrome bitmap: copied onto a colour DC, its black pixels take the
+// DC's text colour and its white ones the background colour.
+bool PwIsMonoBitmap(HBITMAP bitmap);
 
 namespace pwgdi {
 
@@ -67,6 +70,7 @@ struct PwGdi {
   int PenStyle = PS_SOLID;
   int PenWidth = 1;
   QImage Image;
+  bool Mono = false;  // a two-colour bitmap: black and white only
 };
 
 int UnicodeToCharOrNone(uint16 u, int codePage);
