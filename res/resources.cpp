@@ -9,6 +9,7 @@ extern const PwVersionBlock PwProgramVersion;
 extern const PwDlgTemplate PwDlgSortOptions;
 extern const PwDlgTemplate PwDlgPick;
 extern const PwDlgTemplate PwDlgAbout;
+extern const PwDlgTemplate PwDlgSearch;
 extern const PwMenuTemplate PwMenuMain;
 extern const PwAccelData PwAccelMain;
 extern const PwStringTable PwStrings;
@@ -17,6 +18,7 @@ const PwResource PwResourceTable[] = {
     {PW_RT_DIALOG, 485, nullptr, &PwDlgSortOptions, sizeof PwDlgSortOptions},
     {PW_RT_DIALOG, 0, "PICK_DIALOG", &PwDlgPick, sizeof PwDlgPick},
     {PW_RT_DIALOG, 22000, nullptr, &PwDlgAbout, sizeof PwDlgAbout},
+    {PW_RT_DIALOG, 706, nullptr, &PwDlgSearch, sizeof PwDlgSearch},  // ID_SEARCHDLG
     {PW_RT_MENU, 1000, nullptr, &PwMenuMain, sizeof PwMenuMain},
     {PW_RT_ACCELERATOR, 1000, nullptr, &PwAccelMain, sizeof PwAccelMain},
     {PW_RT_STRING, 0, nullptr, &PwStrings, sizeof PwStrings},

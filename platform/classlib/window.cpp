@@ -207,9 +207,10 @@ void TWindow::CreateChildren() {
 
 void TWindow::CleanupWindow() {}
 
-void TWindow::Destroy(int) {
+void TWindow::Destroy(int retVal) {
   if (!HWindow) return;
   HWND h = HWindow;
+  PwSetWindowResult(h, retVal);  // the window's result, for a modal run
   CleanupWindow();
   if (::GetCapture() == h) ::ReleaseCapture();
   PwDestroyWindowRecord(h);
