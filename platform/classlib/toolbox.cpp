@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+DEFINE_RESPONSE_TABLE1(TToolBox, TGadgetWindow)
+  EV_WM_SETFOCUS,
+END_RESPONSE_TABLE;
+
 TToolBox::TToolBox(TWindow* parent, int numColumns, int numRows, TTileDirection direction, TModule* module)
     : TGadgetWindow(parent, direction, nullptr, module), NumColumns(numColumns), NumRows(numRows) {
   // Neither count given: one column (one row when tiled vertically).
@@ -13,6 +17,8 @@ TToolBox::TToolBox(TWindow* parent, int numColumns, int numRows, TTileDirection 
 }
 
 const char* TToolBox::GetClassName() { return "TToolBox"; }
+
+void TToolBox::EvSetFocus(HWND) { DefaultProcessing(); }
 
 void TToolBox::GetWindowClass(WNDCLASS& wc) {
   TGadgetWindow::GetWindowClass(wc);

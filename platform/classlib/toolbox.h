@@ -26,6 +26,11 @@ class TToolBox : public TGadgetWindow {
   void GetDesiredSize(TSize& size) override;
   void GetWindowClass(WNDCLASS& wndClass) override;
   const char* GetClassName() override;
+  // Keeps the focus: a frame hands it to its tool box, whose keys then reach
+  // it (a bar gives it back instead).
+  void EvSetFocus(HWND hWndLostFocus);
+
+  DECLARE_RESPONSE_TABLE(TToolBox);
 
  protected:
   void TileGadgets() override;
