@@ -35,10 +35,7 @@ void TFloatingFrame::ShrinkToClientSize() {
   } else {
     return;
   }
-  // The frame around the client area stays as it is.
-  const TRect outer = GetWindowRect(), inner = GetClientRect();
-  const int w = want.cx + outer.Width() - inner.Width(), h = want.cy + outer.Height() - inner.Height();
-  MoveWindow(outer.left, outer.top, w, h, true);
+  PwSetClientSize(HWindow, want.cx, want.cy);
   if (client->HWindow) client->MoveWindow(GetClientRect(), true);
 }
 

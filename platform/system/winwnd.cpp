@@ -327,6 +327,21 @@ void DestroyRec(PwWnd* w) {
 
 }  // namespace pwwin
 
+BOOL PwSetClientSize(HWND hwnd, int w, int h) {
+  PwWnd* r = Rec(hwnd);
+  if (!r || !r->Widget || (r->Style & WS_CHILD)) return FALSE;
+  QWidget* q = r->Widget;
+  // The widget holds the client area with the menu bar and scroll bars; the
+  // window manager's frame stays outside it.
+  const QSize client = ComputeClientSize(r);
+  const QSize widget = q->size();
+  r->OuterPending = false;
+  q->resize(std::max(0, w) + widget.width() - client.width(), std::max(0, h) + widget.height() - client.height());
+  const QMargins m = FrameOf(q);
+  r->Outer = QRect(r->Outer.topLeft(), q->size().grownBy(m));
+  return TRUE;
+}
+
 void PwSetWindowResult(HWND hwnd, int result) {
   if (!Rec(hwnd)) return;
   const uintptr_t key = (uintptr_t)hwnd;
