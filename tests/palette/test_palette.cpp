@@ -39,9 +39,22 @@ public:
         }
         TFrameWindow::CleanupWindow();
     }
+    // Records whether the owner takes input when the probe message comes.
+    LRESULT Probe(WPARAM, LPARAM)
+    {
+        EnabledAtProbe = ::IsWindowEnabled(HWindow);
+        return 0;
+    }
     bool Refuse = false;
     TWindow* DeleteWithMe = nullptr;
+    int EnabledAtProbe = -1;
+
+    DECLARE_RESPONSE_TABLE(TOwner);
 };
+const uint kProbe = WM_USER + 5;
+DEFINE_RESPONSE_TABLE1(TOwner, TFrameWindow)
+    EV_MESSAGE(kProbe, Probe),
+END_RESPONSE_TABLE;
 
 // The result a window was destroyed with; -1 while it has none.
 int ResultOf(HWND h)
@@ -323,8 +336,11 @@ TEST_F(PaletteTest, AModalRunReturnsTheCodeOfTheCloseRequest)
         TPick* pick = MakePick();
         TCharacterPick* grid = Grid(pick);
         const TRect b = grid->FirstGadget()->GetBounds();
+        Owner->EnabledAtProbe = -1;
+        PostMessage(OwnerH, kProbe, 0, 0);
         PostMessage(grid->HWindow, c.Msg, c.Key, c.Msg == WM_KEYDOWN ? 1 : MAKELPARAM(b.left + 1, b.top + 1));
         EXPECT_EQ(PwRunModalWindow(pick->HWindow), c.Code);
+        EXPECT_EQ(Owner->EnabledAtProbe, 0);  // the owner waited
         EXPECT_TRUE(IsWindowEnabled(OwnerH));
     }
     // Not a window: no run.
