@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "applicat.h"
+#include "controlb.h"
 #include "ctrlgadg.h"
 #include "decframe.h"
 #include "pick.h"
@@ -386,6 +387,27 @@ TEST(ToolBoxTest, GridsOfColumnsAndRows)
             sixth = box->NextGadget(*sixth);
         EXPECT_EQ(sixth->GetBounds(), TRect(m.Left + c.Col5 * 6, m.Top + c.Row5 * 6, m.Left + c.Col5 * 6 + 6,
                                             m.Top + c.Row5 * 6 + 6));
+    }
+}
+
+// A frame hands its focus to its client; a gadget window there keeps it
+// instead of handing it back (which would hand it down again, and so on).
+TEST(ToolBoxTest, AGadgetWindowAsAFramesClientKeepsTheFocus)
+{
+    PwTestApp();
+    for (int kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind);
+        TFrameWindow frame(nullptr, "Focus");
+        TGadgetWindow* client = kind ? (TGadgetWindow*)new TToolBox(nullptr, 4) : new TControlBar(nullptr);
+        client->Insert(*new TSeparatorGadget(8));
+        frame.SetClientWindow(client);
+        frame.Attr.W = 200;
+        frame.Attr.H = 100;
+        ASSERT_TRUE(frame.Create());
+        frame.ShowWindow(SW_SHOWNORMAL);
+        PwProcessEvents();
+        frame.SetFocus();
+        EXPECT_EQ(GetFocus(), client->HWindow);
     }
 }
 
