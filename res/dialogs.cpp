@@ -189,6 +189,14 @@ const PwDlgItem kStyleInfoItems[] = {
     {-1, "STATIC", "pt", 124, 52, 20, 12, kChild | SS_LEFT},
 };
 
+// Search: a child dialog with the search text and the two search options.
+const PwDlgItem kSearchItems[] = {
+    {201, "EDIT", "", 52, 0, 108, 16, kTab | WS_BORDER | ES_AUTOHSCROLL},
+    {65535, "STATIC", "Search Text:", 0, 2, 48, 12, kChild | SS_RIGHT},
+    {302, "BUTTON", "Whole Words Only", 4, 16, 80, 12, kTab | BS_AUTOCHECKBOX},
+    {303, "BUTTON", "Match Case", 92, 16, 60, 12, kTab | BS_AUTOCHECKBOX},
+};
+
 }  // namespace
 
 extern const PwDlgTemplate PwDlgGeneralInfo = {
@@ -210,3 +218,7 @@ extern const PwDlgTemplate PwDlgSortOptions = {
 extern const PwDlgTemplate PwDlgPick = {
     "Select Character", kModal, 10, "MS Sans Serif", 0, 0, 333, 58, kPickItems,
     int(sizeof kPickItems / sizeof kPickItems[0])};
+
+extern const PwDlgTemplate PwDlgSearch = {
+    nullptr, WS_CHILD | WS_VISIBLE | DS_SETFONT | DS_3DLOOK, 8, "MS Sans Serif", 0, 0, 165, 28, kSearchItems,
+    int(sizeof kSearchItems / sizeof kSearchItems[0])};

@@ -11,6 +11,7 @@ extern const PwDlgTemplate PwDlgPick;
 extern const PwDlgTemplate PwDlgAbout;
 extern const PwDlgTemplate PwDlgGeneralInfo;
 extern const PwDlgTemplate PwDlgStyleInfo;
+extern const PwDlgTemplate PwDlgSearch;
 extern const PwMenuTemplate PwMenuMain;
 extern const PwAccelData PwAccelMain;
 extern const PwStringTable PwStrings;
@@ -21,6 +22,7 @@ const PwResource PwResourceTable[] = {
     {PW_RT_DIALOG, 22000, nullptr, &PwDlgAbout, sizeof PwDlgAbout},
     {PW_RT_DIALOG, 0, "IDD_GENERAL_INFO", &PwDlgGeneralInfo, sizeof PwDlgGeneralInfo},
     {PW_RT_DIALOG, 0, "IDD_STYLEINFO", &PwDlgStyleInfo, sizeof PwDlgStyleInfo},
+    {PW_RT_DIALOG, 706, nullptr, &PwDlgSearch, sizeof PwDlgSearch},  // ID_SEARCHDLG
     {PW_RT_MENU, 1000, nullptr, &PwMenuMain, sizeof PwMenuMain},
     {PW_RT_ACCELERATOR, 1000, nullptr, &PwAccelMain, sizeof PwAccelMain},
     {PW_RT_STRING, 0, nullptr, &PwStrings, sizeof PwStrings},

@@ -317,6 +317,12 @@ void TGadgetWindow::EvLButtonDblClk(uint modKeys, const TPoint& point) {
 }
 
 void TGadgetWindow::EvSetFocus(HWND hWndLostFocus) {
-  if (hWndLostFocus && hWndLostFocus != HWindow && ::IsWindow(hWndLostFocus)) ::SetFocus(hWndLostFocus);
-  else DefaultProcessing();
+  // An ancestor handing its focus down (a frame to its client) keeps none:
+  // giving it back would start the exchange over.
+  bool fromAncestor = false;
+  for (HWND h = GetParent(); h && !fromAncestor; h = ::GetParent(h)) fromAncestor = h == hWndLostFocus;
+  if (hWndLostFocus && hWndLostFocus != HWindow && !fromAncestor && ::IsWindow(hWndLostFocus))
+    ::SetFocus(hWndLostFocus);
+  else
+    DefaultProcessing();
 }

@@ -72,7 +72,16 @@ struct PwCurrentMsg {
 struct PwWindowPrivate {
   std::vector<TWindow*> Children;
   std::vector<PwCurrentMsg> Current;
+  // The object was deleted by a handler of a message it is still
+  // dispatching: the record goes when that dispatch ends.
+  bool Orphaned = false;
 };
+
+// Ends the dispatch of a window's current message.
+static void PwPopCurrent(PwWindowPrivate* p) {
+  p->Current.pop_back();
+  if (p->Orphaned && p->Current.empty()) delete p;
+}
 
 struct PwWindowAccess {
   static PwWindowPrivate* P(const TWindow* w) { return static_cast<PwWindowPrivate*>(w->Private); }
@@ -85,15 +94,16 @@ PwWindowPrivate* Priv(const TWindow* w) { return PwWindowAccess::P(w); }
 // Dispatches a row found on window w with w's current message set, so that
 // DefaultProcessing inside the handler refers to it.
 LRESULT DispatchOn(TWindow* w, TEventInfo& info, uint msg, WPARAM wp, LPARAM lp) {
-  Priv(w)->Current.push_back(PwCurrentMsg{msg, wp, lp});
+  PwWindowPrivate* p = Priv(w);
+  p->Current.push_back(PwCurrentMsg{msg, wp, lp});
   LRESULT r = 0;
   try {
     r = w->Dispatch(info, wp, lp);
   } catch (...) {
-    Priv(w)->Current.pop_back();
+    PwPopCurrent(p);
     throw;
   }
-  Priv(w)->Current.pop_back();
+  PwPopCurrent(p);
   return r;
 }
 
@@ -165,7 +175,8 @@ TWindow::~TWindow() {
   delete Scroller;
   delete ContextPopupMenu;
   free(Title);
-  delete Priv(this);
+  if (Priv(this)->Current.empty()) delete Priv(this);
+  else Priv(this)->Orphaned = true;
 }
 
 void TWindow::GetWindowClass(WNDCLASS& wc) {
@@ -207,9 +218,10 @@ void TWindow::CreateChildren() {
 
 void TWindow::CleanupWindow() {}
 
-void TWindow::Destroy(int) {
+void TWindow::Destroy(int retVal) {
   if (!HWindow) return;
   HWND h = HWindow;
+  PwSetWindowResult(h, retVal);  // the window's result, for a modal run
   CleanupWindow();
   if (::GetCapture() == h) ::ReleaseCapture();
   PwDestroyWindowRecord(h);
@@ -243,7 +255,7 @@ LRESULT TWindow::WindowProc(uint msg, WPARAM wp, LPARAM lp) {
   p->Current.push_back(PwCurrentMsg{msg, wp, lp});
   struct Pop {
     PwWindowPrivate* P;
-    ~Pop() { P->Current.pop_back(); }
+    ~Pop() { PwPopCurrent(P); }
   } pop{p};
   if (msg == WM_COMMAND) return EvCommand(LOWORD(wp), (HWND)lp, HIWORD(wp));
   if (msg == WM_COMMAND_ENABLE) {

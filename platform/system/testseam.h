@@ -74,6 +74,10 @@ void PwClearMessageBoxCalls();
 // ends at once with IDCANCEL.
 void PwSetDialogHook(std::function<void(HWND dialog)> hook);
 
+// The result a destroyed window got (PwSetWindowResult: the code of its
+// close request); false when it had none or still exists.
+bool PwGetWindowResult(HWND hwnd, int* result);
+
 // How many GDI objects (fonts, brushes, pens, bitmaps) are alive.
 int PwGdiObjectCount();
 const std::vector<uint>& PwBeeps();

@@ -859,3 +859,13 @@ void PwFocusFirstControl(HWND dialog);
 int PwRunModalDialog(HWND dialog);
 void PwEndModalDialog(HWND dialog, int result);
 bool PwIsModalDialog(HWND dialog);
+// Sizes a top-level window so that its client area is w x h, whatever frame
+// the window manager puts around it.
+BOOL PwSetClientSize(HWND hwnd, int w, int h);
+// The result a window that is not a dialog is destroyed with (the code of a
+// close request); recorded by the class library before the window goes.
+void PwSetWindowResult(HWND hwnd, int result);
+// Runs a window that is not a dialog modally: the application's other
+// top-level windows are disabled until the window is destroyed; its result
+// is the one it was destroyed with, -1 when it had none.
+int PwRunModalWindow(HWND hwnd);

@@ -222,7 +222,16 @@ HWND PwCreateWindowFor(TWindow* object, HWND parent, const char* title, uint32 s
   bool child = parent && (style & WS_CHILD);
   QWidget* pw = parent ? ParentWidget(parent) : nullptr;
   auto* widget = new PwWidget(rec->Handle, child ? pw : nullptr);
-  if (!child && pw) widget->setParent(pw, Qt::Window);  // owned top-level window
+  if (!child && pw) {
+    // An owned top-level window; an owned popup with a caption floats above
+    // its owner as a tool window, with a close box when it has a system menu.
+    Qt::WindowFlags flags = Qt::Window;
+    if ((style & WS_POPUP) && (style & WS_CAPTION) == WS_CAPTION) {
+      flags = Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+      if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    widget->setParent(pw, flags);
+  }
   rec->Widget = widget;
   widget->setWindowTitle(PwWindowText(rec->Text.c_str(), -1));
   if (wc.hCursor) {
@@ -269,6 +278,14 @@ void PwFinishCreate(HWND hwnd) {
 
 namespace pwwin {
 
+// Results of destroyed windows by handle (handles are never used again); the
+// oldest are forgotten beyond a bound.
+std::unordered_map<uintptr_t, int> gResults;
+std::deque<uintptr_t> gResultOrder;
+const size_t kResultsKept = 1024;
+// The loops of modal runs of windows that are not dialogs, by handle.
+std::unordered_map<uintptr_t, QEventLoop*> gModalWindows;
+
 void DestroyRec(PwWnd* w) {
   if (w->Destroying) return;
   w->Destroying = true;
@@ -298,6 +315,7 @@ void DestroyRec(PwWnd* w) {
     it = (it->hwnd == h) ? gQ.Queue.erase(it) : it + 1;
   if (w->Object && w->Object->HWindow == h) w->Object->HWindow = nullptr;
   gWindows.erase((uintptr_t)h);
+  if (auto it = gModalWindows.find((uintptr_t)h); it != gModalWindows.end()) it->second->quit();
   FreeDialogParts(w);
   if (w->Widget) {
     w->Widget->hide();
@@ -308,6 +326,70 @@ void DestroyRec(PwWnd* w) {
 }
 
 }  // namespace pwwin
+
+BOOL PwSetClientSize(HWND hwnd, int w, int h) {
+  PwWnd* r = Rec(hwnd);
+  if (!r || !r->Widget || (r->Style & WS_CHILD)) return FALSE;
+  QWidget* q = r->Widget;
+  // The widget holds the client area with the menu bar and scroll bars; the
+  // window manager's frame stays outside it.
+  const QSize client = ComputeClientSize(r);
+  const QSize widget = q->size();
+  r->OuterPending = false;
+  q->resize(std::max(0, w) + widget.width() - client.width(), std::max(0, h) + widget.height() - client.height());
+  const QMargins m = FrameOf(q);
+  r->Outer = QRect(r->Outer.topLeft(), q->size().grownBy(m));
+  return TRUE;
+}
+
+void PwSetWindowResult(HWND hwnd, int result) {
+  if (!Rec(hwnd)) return;
+  const uintptr_t key = (uintptr_t)hwnd;
+  if (gResults.find(key) == gResults.end()) {
+    gResultOrder.push_back(key);
+    if (gResultOrder.size() > kResultsKept) {
+      gResults.erase(gResultOrder.front());
+      gResultOrder.pop_front();
+    }
+  }
+  gResults[key] = result;
+}
+
+bool PwGetWindowResult(HWND hwnd, int* result) {
+  auto it = gResults.find((uintptr_t)hwnd);
+  if (it == gResults.end()) return false;
+  if (result) *result = it->second;
+  return true;
+}
+
+int PwRunModalWindow(HWND hwnd) {
+  PwWnd* w = Rec(hwnd);
+  if (!w || gModalWindows.count((uintptr_t)hwnd)) return -1;
+  // The application's other top-level windows wait; the window's own owned
+  // windows stay usable.
+  std::vector<HWND> disabled;
+  for (auto& [k, o] : gWindows) {
+    if (o == w || (o->Style & WS_CHILD) || !o->Enabled || o->Destroying) continue;
+    bool own = false;
+    for (HWND p = o->Parent; p && !own; p = GetParent(p)) own = p == hwnd;
+    if (!own) disabled.push_back(o->Handle);
+  }
+  for (HWND o : disabled) EnableWindow(o, FALSE);
+  ShowWindow(hwnd, SW_SHOWNORMAL);
+  QEventLoop loop;
+  if (Rec(hwnd)) {
+    gModalWindows[(uintptr_t)hwnd] = &loop;
+    loop.exec();
+    gModalWindows.erase((uintptr_t)hwnd);
+  }
+  for (HWND o : disabled)
+    if (Rec(o)) EnableWindow(o, TRUE);
+  // A window that is still there (the loop was left otherwise) keeps running
+  // as a modeless window.
+  int result = -1;
+  if (!Rec(hwnd)) PwGetWindowResult(hwnd, &result);
+  return result;
+}
 
 void PwDestroyWindowRecord(HWND hwnd) {
   if (PwWnd* w = Rec(hwnd)) DestroyRec(w);
