@@ -256,7 +256,16 @@ bool TVelmoApp::ProcessAppMsg(MSG& msg)
                     return true;
                 }
             } else {
-                IdleAction(0);
+                // The loader's pump points come every 128 lines: the panes and
+                // buttons follow ten times a second, so that a long load is not
+                // spent refreshing them (every pump point made loading 100 MB
+                // take 10 s instead of 0.6 s).
+                const uint32_t now = GetTickCount();
+                if (!LoadIdleRan || now - LastLoadIdle >= 100) {
+                    LoadIdleRan = true;
+                    LastLoadIdle = now;
+                    IdleAction(0);
+                }
             }
             break;
         default:

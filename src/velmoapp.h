@@ -91,4 +91,6 @@ public:
 
 private:
     bool Ctl3dEnabled = false;
+    bool LoadIdleRan = false;   // idle processing ran for a loader's pump point
+    uint32_t LastLoadIdle = 0;  // when (GetTickCount)
 };

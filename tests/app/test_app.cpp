@@ -78,6 +78,14 @@ protected:
         std::ofstream(p, std::ios::binary) << text;
         return p;
     }
+    // The status bar's pane with that id.
+    TTextGadget* Pane(int id) const
+    {
+        for (TWindow* w = App->GetMainWindow()->GetFirstChild(); w; w = w->Next())
+            if (auto* status = dynamic_cast<TStatusBar*>(w))
+                return dynamic_cast<TTextGadget*>(status->GadgetWithId(id));
+        return nullptr;
+    }
     std::string Registry() const { return Read(Dir / "config" / "penwright" / "registry.txt"); }
     void Idle()
     {
@@ -494,4 +502,24 @@ TEST_F(AppTest, AcceleratorsReachCommandsWhateverTheirMenuState)
         EXPECT_EQ(std::string(text), std::string(c.after) + "\n");
         EXPECT_EQ(!PwBeeps().empty(), c.beeps);
     }
+}
+
+TEST_F(AppTest, ALoadsPumpPointsRefreshThePanesTenTimesASecond)
+{
+    uint32_t now = 5000;
+    PwSetClockHook([&] { return now; });
+    TTextGadget* lines = Pane(IDG_LINECOUNT);
+    ASSERT_NE(lines, nullptr);
+    Editor()->InsertText("a\nb\n");
+    MSG pump{Main(), WM_ENTERIDLE, 0, 0, 0, {}};  // what the loader posts
+    EXPECT_FALSE(App->ProcessAppMsg(pump));       // passed on to the frame
+    EXPECT_STREQ(lines->GetText(), "3 lines");
+    Editor()->InsertText("c\n");
+    now += 99;
+    App->ProcessAppMsg(pump);
+    EXPECT_STREQ(lines->GetText(), "3 lines");  // not yet
+    now += 1;
+    App->ProcessAppMsg(pump);
+    EXPECT_STREQ(lines->GetText(), "4 lines");
+    PwSetClockHook(nullptr);
 }
