@@ -116,19 +116,25 @@ struct PwMenuMode {
 };
 PwMenuMode gMenuMode;
 
+// A message of the menu to its window through the message filter, as the
+// queue delivers input.
+void DeliverThroughFilter(HWND owner, uint message, WPARAM wp, LPARAM lp) {
+  MSG m{};
+  m.hwnd = owner;
+  m.message = message;
+  m.wParam = wp;
+  m.lParam = lp;
+  m.time = pwwin::Now();
+  PwDeliverInput(m);
+}
+
 void MenuIdle() {
   HWND owner = gMenuMode.Owner;
   if (!QApplication::activePopupWidget() || !IsWindow(owner)) {
     if (gMenuMode.Timer) gMenuMode.Timer->stop();
     return;
   }
-  MSG m{};
-  m.hwnd = owner;
-  m.message = WM_ENTERIDLE;
-  m.wParam = MSGF_MENU;
-  m.lParam = (LPARAM)owner;
-  m.time = pwwin::Now();
-  PwDeliverInput(m);
+  DeliverThroughFilter(owner, WM_ENTERIDLE, MSGF_MENU, (LPARAM)owner);
 }
 
 class PwMenuKeys : public QObject {
@@ -211,12 +217,7 @@ QAction* MakeAction(QObject* parent, QMenu* into, const PwMenuItem& it, HMENU h,
     QObject::connect(sub, &QMenu::aboutToShow, sub, [sub, ph, owner, top, h] {
       if (top && IsWindow(owner)) {
         // Entering the bar's menu: WM_INITMENU through the message filter.
-        MSG m{};
-        m.hwnd = owner;
-        m.message = WM_INITMENU;
-        m.wParam = (WPARAM)h;
-        m.time = pwwin::Now();
-        PwDeliverInput(m);
+        DeliverThroughFilter(owner, WM_INITMENU, (WPARAM)h, 0);
       }
       EnterMenuMode(sub, owner);
       if (TWindow* w = PwWindowOf(owner)) {

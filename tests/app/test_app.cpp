@@ -14,6 +14,7 @@
 
 #include "aboutdlg.h"
 #include "gadget.h"
+#include "e2e_support.h"
 #include "penwright.h"
 #include "printer.h"
 #include "sdidecframe.h"
@@ -28,14 +29,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 class AppTest : public ::testing::Test {
 protected:
@@ -86,7 +79,7 @@ protected:
                 return dynamic_cast<TTextGadget*>(status->GadgetWithId(id));
         return nullptr;
     }
-    std::string Registry() const { return Read(Dir / "config" / "penwright" / "registry.txt"); }
+    std::string Registry() const { return e2e::ReadFile(Dir / "config" / "penwright" / "registry.txt"); }
     void Idle()
     {
         App->IdleAction(0);
@@ -184,7 +177,7 @@ TEST_F(AppTest, ShiftF1ThenACommandShowsItsHelpAndDoesNotRunIt)
     EXPECT_TRUE(help.PopupOpen);
     EXPECT_EQ(help.PopupTopic, "24333");
     EXPECT_FALSE(App->HelpMode);
-    EXPECT_EQ(Read(doc), "original\n");  // nothing saved
+    EXPECT_EQ(e2e::ReadFile(doc), "original\n");  // nothing saved
     EXPECT_TRUE(Editor()->Modified);
     PwHelpPopupKey(VK_ESCAPE);
 
@@ -377,7 +370,7 @@ TEST_F(AppTest, SettingsAreWrittenWhenTheFrameGoesAndReadAtTheNextStart)
     App->IniInfo->UndoLimit = 100000;
     Editor()->FileData.FilterIndex = 3;
     App.reset();  // the frame's destructor writes the file
-    const std::string text = Read(ini);
+    const std::string text = e2e::ReadFile(ini);
     EXPECT_NE(text.find("x=30"), std::string::npos) << text;
     EXPECT_NE(text.find("r=530"), std::string::npos) << text;
     EXPECT_NE(text.find("UndoLimit=-31072"), std::string::npos) << text;

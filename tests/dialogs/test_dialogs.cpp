@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "tools/fixture.h"
+#include "dialog_support.h"
 #include "linesort.h"
 #include "pickdlg.h"
 #include "sortdlg.h"
@@ -282,22 +283,8 @@ TEST_F(DialogTest, AChildTemplateMakesAChildDialogWithItsControlsInDialogUnits)
     EXPECT_EQ(edit->HWindow, GetDlgItem(d, 301));
 
     // Every control where its template puts it, in the template font's units.
-    for (const PwDlgItem& it : kChildItems) {
-        SCOPED_TRACE(it.Id);
-        RECT want{it.X, it.Y, it.X + it.Cx, it.Y + it.Cy};
-        MapDialogRect(d, &want);
-        RECT got;
-        HWND c = GetDlgItem(d, it.Id);
-        GetWindowRect(c, &got);
-        POINT o{got.left, got.top};
-        ScreenToClient(d, &o);
-        EXPECT_EQ(o.x, want.left);
-        EXPECT_EQ(o.y, want.top);
-        EXPECT_EQ(got.right - got.left, want.right - want.left);
-        if (it.Id != 302) {
-            EXPECT_EQ(got.bottom - got.top, want.bottom - want.top); // a closed list is lower
-        }
-    }
+    for (const PwDlgItem& it : kChildItems)
+        dlgtest::ExpectAtTemplatePlace(d, it.Id, it.X, it.Y, it.Cx, it.Cy, it.Id != 302);
     RECT unit{0, 0, 4, 8};
     MapDialogRect(d, &unit);
     EXPECT_GT(unit.right, 3);  // a letter of an 8-point face is wider than 3 pixels

@@ -20,6 +20,7 @@
 #include "fontcomb.h"
 #include "lstr.h"
 #include "optpages.h"
+#include "e2e_support.h"
 #include "penwright.h"
 #include "testseam.h"
 #include "velmoapp.h"
@@ -27,14 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& p)
-{
-    std::ifstream f(p, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
 
 std::string Text(HWND h)
 {
@@ -111,7 +104,7 @@ protected:
 
     HWND Main() const { return App->GetMainWindow()->HWindow; }
     TIniInfo& Ini() const { return *App->IniInfo; }
-    std::string Registry() const { return Read(Dir / "config" / "penwright" / "registry.txt"); }
+    std::string Registry() const { return e2e::ReadFile(Dir / "config" / "penwright" / "registry.txt"); }
 
     fs::path Dir;
     std::string OldCwd;

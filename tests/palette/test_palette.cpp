@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "applicat.h"
+#include "dialog_support.h"
 #include "controlb.h"
 #include "ctrlgadg.h"
 #include "decframe.h"
@@ -571,20 +572,8 @@ TEST_F(SearchTest, TheSearchDialogsControlsAtTheirTemplatePositions)
         {303, "Match Case", 92, 16, 60, 12},
     };
     for (const Item& it : items) {
-        SCOPED_TRACE(it.Id);
-        HWND c = GetDlgItem(d, it.Id);
-        ASSERT_TRUE(c);
-        RECT want{it.X, it.Y, it.X + it.W, it.Y + it.H};
-        MapDialogRect(d, &want);
-        RECT got;
-        GetWindowRect(c, &got);
-        POINT o{got.left, got.top};
-        ScreenToClient(d, &o);
-        EXPECT_EQ(o.x, want.left);
-        EXPECT_EQ(o.y, want.top);
-        EXPECT_EQ(got.right - got.left, want.right - want.left);
-        EXPECT_EQ(got.bottom - got.top, want.bottom - want.top);
-        EXPECT_EQ(PwShownWindowText(c), it.Text);
+        dlgtest::ExpectAtTemplatePlace(d, it.Id, it.X, it.Y, it.W, it.H);
+        EXPECT_EQ(PwShownWindowText(GetDlgItem(d, it.Id)), it.Text) << it.Id;
     }
     SendDlgItemMessage(d, 302, BM_CLICK, 0, 0);
     EXPECT_EQ(SendDlgItemMessage(d, 302, BM_GETCHECK, 0, 0), BST_CHECKED);
